@@ -1,0 +1,138 @@
+#include "BinaryReader.h"
+
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "platform/Stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr std::size_t BufferSize = 64 * 1024;
+
+[[noreturn]] void ThrowReadError() { throw EReadError(Messages::SReadError); }
+
+template <typename T> T LoadLittleEndian(const std::uint8_t* p) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) value |= std::uint64_t(p[i]) << (8 * i);
+    return static_cast<T>(value);
+}
+} // namespace
+
+TBinaryReader::TBinaryReader(TStream& source) : FSource(source), FBuffer(new std::uint8_t[BufferSize]) {}
+
+bool TBinaryReader::Fill() {
+    if (FStart > 0) {
+        std::memmove(FBuffer.get(), FBuffer.get() + FStart, FEnd - FStart);
+        FEnd -= FStart;
+        FStart = 0;
+    }
+    std::int64_t n = FSource.Read(FBuffer.get() + FEnd, static_cast<std::int64_t>(BufferSize - FEnd));
+    if (n <= 0) return false;
+    FEnd += static_cast<std::size_t>(n);
+    return true;
+}
+
+// Returns a pointer to count contiguous bytes (count at most 16) and consumes them.
+const std::uint8_t* TBinaryReader::Take(std::size_t count) {
+    while (FEnd - FStart < count)
+        if (!Fill()) ThrowReadError();
+    const std::uint8_t* p = FBuffer.get() + FStart;
+    FStart += count;
+    return p;
+}
+
+std::uint8_t TBinaryReader::ReadByte() { return *Take(1); }
+
+std::uint8_t TBinaryReader::PeekByte() {
+    while (FEnd == FStart)
+        if (!Fill()) ThrowReadError();
+    return FBuffer[FStart];
+}
+
+void TBinaryReader::ReadBytes(void* buffer, std::size_t count) {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    while (count > 0) {
+        if (FEnd == FStart && !Fill()) ThrowReadError();
+        std::size_t n = std::min(count, FEnd - FStart);
+        std::memcpy(out, FBuffer.get() + FStart, n);
+        FStart += n;
+        out += n;
+        count -= n;
+    }
+}
+
+void TBinaryReader::AppendBytes(std::string& out, std::uint64_t count) {
+    while (count > 0) {
+        if (FEnd == FStart && !Fill()) ThrowReadError();
+        std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, FEnd - FStart));
+        out.append(reinterpret_cast<const char*>(FBuffer.get() + FStart), n);
+        FStart += n;
+        count -= n;
+    }
+}
+
+std::int16_t TBinaryReader::ReadInt16() { return LoadLittleEndian<std::int16_t>(Take(2)); }
+std::int32_t TBinaryReader::ReadInt32() { return LoadLittleEndian<std::int32_t>(Take(4)); }
+std::uint32_t TBinaryReader::ReadUInt32() { return LoadLittleEndian<std::uint32_t>(Take(4)); }
+std::int64_t TBinaryReader::ReadInt64() { return LoadLittleEndian<std::int64_t>(Take(8)); }
+
+float TBinaryReader::ReadSingle() {
+    std::uint32_t bits = ReadUInt32();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double TBinaryReader::ReadDouble() {
+    std::uint64_t bits = static_cast<std::uint64_t>(ReadInt64());
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+TExtended TBinaryReader::ReadExtended() { return TExtended::FromBytes(Take(10)); }
+
+std::string TBinaryReader::ReadShortString() {
+    std::string s;
+    AppendBytes(s, ReadByte());
+    return s;
+}
+
+std::string TBinaryReader::ReadLongString() {
+    std::string s;
+    AppendBytes(s, ReadUInt32());
+    return s;
+}
+
+std::u16string TBinaryReader::ReadWideString() {
+    std::uint32_t count = ReadUInt32();
+    std::u16string s;
+    for (std::uint32_t i = 0; i < count; ++i) s += static_cast<char16_t>(LoadLittleEndian<std::uint16_t>(Take(2)));
+    return s;
+}
+
+void TBinaryReader::ReadSignature() {
+    std::uint8_t signature[4];
+    for (auto& b : signature) {
+        if (FEnd == FStart && !Fill()) throw EReadError(Messages::SInvalidImage);
+        b = FBuffer[FStart++];
+    }
+    if (!std::equal(std::begin(signature), std::end(signature), FilerSignature.begin()))
+        throw EReadError(Messages::SInvalidImage);
+}
+
+bool TBinaryReader::IsIntegerKind(TValueType kind) {
+    return kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32 ||
+           kind == TValueType::vaInt64;
+}
+
+std::int64_t TBinaryReader::ReadIntegerPayload(TValueType kind) {
+    switch (kind) {
+    case TValueType::vaInt8: return ReadInt8();
+    case TValueType::vaInt16: return ReadInt16();
+    case TValueType::vaInt32: return ReadInt32();
+    case TValueType::vaInt64: return ReadInt64();
+    default: throw EReadError(Messages::SInvalidPropertyValue);
+    }
+}

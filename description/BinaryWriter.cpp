@@ -1,0 +1,113 @@
+#include "BinaryWriter.h"
+
+#include "platform/Stream.h"
+#include "platform/Unicode.h"
+
+#include <cstring>
+#include <limits>
+
+void TBinaryWriter::WriteSingle(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    WriteLittleEndian(bits, 4);
+}
+
+void TBinaryWriter::WriteDouble(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    WriteLittleEndian(bits, 8);
+}
+
+void TBinaryWriter::WriteExtended(const TExtended& value) {
+    auto bytes = value.ToBytes();
+    WriteBytes(bytes.data(), bytes.size());
+}
+
+void TBinaryWriter::WriteShortString(std::string_view bytes) {
+    if (bytes.size() > 255) bytes = bytes.substr(0, 255);
+    WriteByte(static_cast<std::uint8_t>(bytes.size()));
+    WriteBytes(bytes.data(), bytes.size());
+}
+
+void TBinaryWriter::WriteSignature() { WriteBytes(FilerSignature.data(), FilerSignature.size()); }
+
+void TBinaryWriter::WritePrefixAndHeader(std::uint8_t flags, std::int32_t childPosition, std::string_view className,
+                                         std::string_view objectName) {
+    if (flags != 0) {
+        WriteByte(0xF0 | (flags & 0x0F));
+        if (flags & ffChildPos) WriteInteger(childPosition);
+    }
+    WriteShortString(className);
+    WriteShortString(objectName);
+}
+
+void TBinaryWriter::WriteInteger(std::int64_t value) {
+    if (value >= -128 && value <= 127) {
+        WriteValueType(TValueType::vaInt8);
+        WriteByte(static_cast<std::uint8_t>(value));
+    } else if (value >= -32768 && value <= 32767) {
+        WriteValueType(TValueType::vaInt16);
+        WriteInt16(static_cast<std::int16_t>(value));
+    } else if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+        WriteValueType(TValueType::vaInt32);
+        WriteInt32(static_cast<std::int32_t>(value));
+    } else {
+        WriteValueType(TValueType::vaInt64);
+        WriteInt64(value);
+    }
+}
+
+void TBinaryWriter::WriteString(std::u16string_view value) {
+    bool ascii = true;
+    for (char16_t u : value)
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+    std::size_t utf8Length = ascii ? value.size() : Utf8LengthOfUtf16(value);
+    if (utf8Length < 2 * value.size())
+        WriteNarrowString(ascii ? std::string(value.begin(), value.end()) : Utf16ToUtf8(value), ascii);
+    else
+        WriteWideString(value);
+}
+
+void TBinaryWriter::WriteString(std::string_view utf8) {
+    if (!IsAscii(utf8)) return WriteString(Utf8ToUtf16(utf8));
+    // ASCII: one unit per byte, so the kind is known without converting.
+    if (utf8.empty()) return WriteWideString({});
+    WriteNarrowString(utf8, true);
+}
+
+void TBinaryWriter::WriteNarrowString(std::string_view bytes, bool ascii) {
+    if (!ascii) {
+        WriteValueType(TValueType::vaUTF8String);
+        WriteUInt32(static_cast<std::uint32_t>(bytes.size()));
+    } else if (bytes.size() > 255) {
+        WriteValueType(TValueType::vaLString);
+        WriteUInt32(static_cast<std::uint32_t>(bytes.size()));
+    } else {
+        WriteValueType(TValueType::vaString);
+        WriteByte(static_cast<std::uint8_t>(bytes.size()));
+    }
+    WriteBytes(bytes.data(), bytes.size());
+}
+
+void TBinaryWriter::WriteWideString(std::u16string_view units) {
+    WriteValueType(TValueType::vaWString);
+    WriteUInt32(static_cast<std::uint32_t>(units.size()));
+    for (char16_t u : units) WriteLittleEndian(u, 2);
+}
+
+void TBinaryWriter::WriteIdent(std::string_view ident) {
+    if (SameText(ident, "False")) return WriteValueType(TValueType::vaFalse);
+    if (SameText(ident, "True")) return WriteValueType(TValueType::vaTrue);
+    if (SameText(ident, "nil")) return WriteValueType(TValueType::vaNil);
+    if (SameText(ident, "Null")) return WriteValueType(TValueType::vaNull);
+    WriteValueType(TValueType::vaIdent);
+    WriteShortString(ident);
+}
+
+void TBinaryWriter::FlushTo(TStream& target) {
+    target.WriteBuffer(FBytes.data(), static_cast<std::int64_t>(FBytes.size()));
+    FBytes.clear();
+}

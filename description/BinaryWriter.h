@@ -1,0 +1,58 @@
+#pragma once
+// Collects the primitives of a binary description in memory, little-endian on any host, and hands them to a
+// stream in one piece.
+
+#include "Extended.h"
+#include "ValueType.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TStream;
+
+class TBinaryWriter {
+public:
+    void WriteByte(std::uint8_t value) { FBytes += static_cast<char>(value); }
+    void WriteBytes(const void* data, std::size_t count) { FBytes.append(static_cast<const char*>(data), count); }
+    void WriteInt16(std::int16_t value) { WriteLittleEndian(static_cast<std::uint16_t>(value), 2); }
+    void WriteInt32(std::int32_t value) { WriteLittleEndian(static_cast<std::uint32_t>(value), 4); }
+    void WriteUInt32(std::uint32_t value) { WriteLittleEndian(value, 4); }
+    void WriteInt64(std::int64_t value) { WriteLittleEndian(static_cast<std::uint64_t>(value), 8); }
+    void WriteSingle(float value);
+    void WriteDouble(double value);
+    void WriteExtended(const TExtended& value);
+    void WriteValueType(TValueType kind) { WriteByte(static_cast<std::uint8_t>(kind)); }
+    // A length byte and the bytes, cut to the first 255.
+    void WriteShortString(std::string_view bytes);
+
+    void WriteSignature();
+    // Flags byte F0 plus the flags (when not 0), the child position (when flagged), class name, object name.
+    void WritePrefixAndHeader(std::uint8_t flags, std::int32_t childPosition, std::string_view className,
+                              std::string_view objectName);
+
+    // The smallest of vaInt8, vaInt16, vaInt32 that holds it, else vaInt64.
+    void WriteInteger(std::int64_t value);
+    // The string kind follows from the content: vaUTF8String, vaLString, vaString or vaWString.
+    void WriteString(std::u16string_view value);
+    void WriteString(std::string_view utf8);
+    // "False", "True", "nil" and "Null" (ASCII case ignored) become their own kinds; anything else vaIdent.
+    void WriteIdent(std::string_view ident);
+    void WriteBoolean(bool value) { WriteValueType(value ? TValueType::vaTrue : TValueType::vaFalse); }
+    void WriteListEnd() { WriteByte(0); }
+
+    const std::string& Bytes() const { return FBytes; }
+    std::string& Bytes() { return FBytes; }
+    // Writes everything collected to the target at its position.
+    void FlushTo(TStream& target);
+
+private:
+    void WriteLittleEndian(std::uint64_t value, int count) {
+        for (int i = 0; i < count; ++i) FBytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    // vaUTF8String when not ASCII, else vaLString above 255 bytes, else vaString.
+    void WriteNarrowString(std::string_view bytes, bool ascii);
+    void WriteWideString(std::u16string_view units);
+
+    std::string FBytes;
+};

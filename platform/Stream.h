@@ -1,0 +1,73 @@
+#pragma once
+// The byte streams that conversions read from and write to: the abstract TStream and the growable TMemoryStream.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+enum class TSeekOrigin : std::uint8_t { soBeginning, soCurrent, soEnd };
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+
+    // Reads up to count bytes; returns how many were read (0 at the end).
+    virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
+    // Writes up to count bytes; returns how many were written.
+    virtual std::int64_t Write(const void* buffer, std::int64_t count) = 0;
+    // Returns the new position; throws EStreamError where the stream cannot seek.
+    virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
+
+    std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+    void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+    virtual std::int64_t Size();
+
+    // Read or write exactly count bytes, or fail with EReadError / EWriteError.
+    void ReadBuffer(void* buffer, std::int64_t count);
+    void WriteBuffer(const void* buffer, std::int64_t count);
+};
+
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    ~TMemoryStream() override;
+    TMemoryStream(const TMemoryStream&) = delete;
+    TMemoryStream& operator=(const TMemoryStream&) = delete;
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() override { return FSize; }
+
+    // Grows or shrinks the content; the position stays unless it lies past the new end.
+    void SetSize(std::int64_t size);
+    void Clear();
+    std::uint8_t* Memory() { return FMemory.get(); }
+    const std::uint8_t* Memory() const { return FMemory.get(); }
+    std::int64_t GetSize() const { return FSize; }
+
+private:
+    void Reserve(std::int64_t capacity);
+
+    std::unique_ptr<std::uint8_t[]> FMemory;
+    std::int64_t FSize = 0;
+    std::int64_t FCapacity = 0;
+    std::int64_t FPosition = 0;
+};
+
+// A stream over an open file descriptor that it does not own, such as standard input or output.
+class THandleStream : public TStream {
+public:
+    explicit THandleStream(int handle) : FHandle(handle) {}
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    int Handle() const { return FHandle; }
+    // The errno of the last failed read or write, or 0.
+    int LastError() const { return FError; }
+
+private:
+    int FHandle;
+    int FError = 0;
+};

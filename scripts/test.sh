@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release and the sanitizer configurations and runs every test in both.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+
+for preset in release debug; do
+    echo "== $preset: build"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    echo "== $preset: tests"
+    ctest --preset "$preset" -j "$jobs"
+done
+
+for extra in scripts/test.d/*.sh; do
+    [ -e "$extra" ] || continue
+    echo "== $(basename "$extra" .sh)"
+    bash "$extra"
+done
+echo "== all tests passed"

@@ -1,0 +1,33 @@
+#pragma once
+// Helpers shared by the unit tests.
+
+#include "platform/Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+// Asserts that the statement throws exactly the error class with exactly the message.
+#define EXPECT_THROW_MSG(statement, ErrorClass, expectedMessage)                                              \
+    do {                                                                                                       \
+        try {                                                                                                  \
+            statement;                                                                                         \
+            ADD_FAILURE() << "expected " #ErrorClass " \"" << (expectedMessage) << "\", nothing was thrown";   \
+        } catch (const ErrorClass& e) {                                                                        \
+            EXPECT_STREQ(typeid(e).name(), typeid(ErrorClass).name()) << "a subclass was thrown: " << e.what(); \
+            EXPECT_EQ(std::string(e.what()), std::string(expectedMessage));                                    \
+        } catch (const std::exception& e) {                                                                    \
+            ADD_FAILURE() << "expected " #ErrorClass ", got " << typeid(e).name() << ": " << e.what();         \
+        }                                                                                                      \
+    } while (false)
+
+inline void LoadStream(TMemoryStream& stream, std::string_view bytes) {
+    stream.Clear();
+    stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    stream.SetPosition(0);
+}
+
+inline std::string StreamBytes(TMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}

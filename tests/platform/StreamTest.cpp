@@ -1,0 +1,45 @@
+#include "platform/Errors.h"
+#include "platform/Stream.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(TMemoryStream, WritesReadsAndSeeks) {
+    TMemoryStream stream;
+    stream.WriteBuffer("abcdef", 6);
+    EXPECT_EQ(stream.Size(), 6);
+    EXPECT_EQ(stream.Position(), 6);
+    stream.SetPosition(2);
+    char buffer[8] = {};
+    EXPECT_EQ(stream.Read(buffer, 8), 4);
+    EXPECT_STREQ(buffer, "cdef");
+    EXPECT_EQ(stream.Read(buffer, 8), 0);
+    EXPECT_EQ(stream.Seek(-3, TSeekOrigin::soEnd), 3);
+    stream.WriteBuffer("XY", 2);
+    EXPECT_EQ(StreamBytes(stream), "abcXYf");
+}
+
+TEST(TMemoryStream, WritingBehindTheEndFillsTheGapWithZeros) {
+    TMemoryStream stream;
+    stream.SetPosition(3);
+    stream.WriteBuffer("z", 1);
+    EXPECT_EQ(StreamBytes(stream), std::string("\0\0\0z", 4));
+}
+
+TEST(TMemoryStream, ClearAndSetSize) {
+    TMemoryStream stream;
+    stream.WriteBuffer("abcdef", 6);
+    stream.SetSize(2);
+    EXPECT_EQ(stream.Position(), 2);
+    EXPECT_EQ(StreamBytes(stream), "ab");
+    stream.Clear();
+    EXPECT_EQ(stream.Size(), 0);
+    EXPECT_EQ(stream.Position(), 0);
+}
+
+TEST(TMemoryStream, ReadBufferFailsAtTheEnd) {
+    TMemoryStream stream;
+    LoadStream(stream, "ab");
+    char buffer[4];
+    EXPECT_THROW_MSG(stream.ReadBuffer(buffer, 3), EReadError, "ストリームからの読み取りエラー");
+}

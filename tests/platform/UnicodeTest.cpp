@@ -1,0 +1,37 @@
+#include "platform/Unicode.h"
+
+#include <gtest/gtest.h>
+
+TEST(Unicode, ConvertsBetweenUtf8AndUtf16) {
+    EXPECT_EQ(Utf8ToUtf16("保存"), u"保存");
+    EXPECT_EQ(Utf16ToUtf8(u"保存"), "保存");
+    EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), std::u16string(u"\U0001F600"));
+    EXPECT_EQ(Utf8LengthOfUtf16(u"a保\U0001F600"), 1u + 3u + 4u);
+    EXPECT_EQ(Utf16LengthOfUtf8("a保\xF0\x9F\x98\x80"), 4u);
+}
+
+TEST(Unicode, IllFormedInputBecomesReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"lone continuation", "\x80", u"\uFFFD"},
+        {"truncated at end", "a\xE4\xBF", u"a\uFFFD\uFFFD"},
+        {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8ToUtf16(c.input), c.expected);
+    }
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+TEST(Unicode, SameTextIgnoresOnlyAsciiCase) {
+    EXPECT_TRUE(SameText("Panel1", "PANEL1"));
+    EXPECT_FALSE(SameText("Panel1", "Panel2"));
+    EXPECT_FALSE(SameText("\xC3\xA4", "\xC3\x84"));
+}
