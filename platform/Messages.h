@@ -32,6 +32,8 @@ inline constexpr const char* SSymbolExpected = "%s が必要です";
 inline constexpr const char* SInvalidBinary = "バイナリ値が無効です";
 inline constexpr const char* SInvalidInteger = "''%s'' は整数ではありません";
 inline constexpr const char* SInvalidFloat = "'%s' は浮動小数点数ではありません";
+// Our own: nesting beyond MaxNestingDepth, in the binary form and in the text.
+inline constexpr const char* SNestingTooDeep = "入れ子が深すぎます";
 // Files.
 inline constexpr const char* SFCreateErrorEx = "ファイル \"%s\" を作成できません。%s";
 inline constexpr const char* SFOpenErrorEx = "ファイル %s は開けません。 %s ";
