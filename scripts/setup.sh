@@ -8,7 +8,7 @@ packages=(
   rapidjson-dev nlohmann-json3-dev libsimdjson-dev time
   clang libclang-rt-dev valgrind
   qt6-base-dev
-  xvfb xauth xdotool imagemagick jwm x11-xserver-utils wmctrl
+  xvfb xauth xdotool imagemagick jwm x11-xserver-utils x11-utils wmctrl
   fonts-wine fonts-liberation2 fonts-sawarabi-gothic
 )
 
