@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Starts the real program on a private virtual display with a window manager and checks, as a user would see
+# it: the client size, the title-bar buttons, the centred place, the first focus, the drawn controls, and that
+# the close button ends it with exit code 0 and leaves no file behind.
+# Usage: e2e.sh PROGRAM ARTIFACT_DIR   (screenshots are kept in ARTIFACT_DIR)
+set -euo pipefail
+program=$(realpath "$1")
+artifacts=$2
+here=$(dirname "$(realpath "$0")")
+mkdir -p "$artifacts"
+rm -f "$artifacts"/*.png
+
+source "$here/../../scripts/lib/xdesktop.sh"
+xdesktop_start 1024 768 96
+work="$XDESKTOP_DIR/work"
+mkdir -p "$work"
+
+failures=0
+check() { # check DESCRIPTION ACTUAL EXPECTED
+    if [ "$2" == "$3" ]; then
+        echo "ok   $1"
+    else
+        echo "FAIL $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
+
+(cd "$work" && exec "$program") >"$artifacts/program.log" 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
+[ -n "$window" ] || { echo "FAIL no window named Form1 appeared"; cat "$artifacts/program.log"; exit 1; }
+
+# Wait until the window manager has framed and activated it and the first paint is through.
+for _ in $(seq 100); do
+    active=$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' || true)
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' || true)
+    [ -n "$extents" ] && [ "$((active))" == "$window" ] && break
+    sleep 0.05
+done
+sleep 0.5
+check "window is active" "$((active))" "$window"
+
+info=$(xwininfo -id "$window")
+field() { grep "$1" <<<"$info" | grep -o -- '-\?[0-9]*$'; }
+clientX=$(field 'Absolute upper-left X'); clientY=$(field 'Absolute upper-left Y')
+check "client size" "$(field 'Width:')x$(field 'Height:')" "284x332"
+
+IFS=', ' read -r frameLeft frameRight frameTop frameBottom <<<"$extents"
+outerWidth=$((284 + frameLeft + frameRight)); outerHeight=$((332 + frameTop + frameBottom))
+check "centred on the screen" "$((clientX - frameLeft)),$((clientY - frameTop))" \
+    "$(((1024 - outerWidth) / 2)),$(((768 - outerHeight) / 2))"
+
+actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+has() { grep -q -- "$1" <<<"$actions" && echo yes || echo no; }
+check "title bar has the close button" "$(has _NET_WM_ACTION_CLOSE)" yes
+check "title bar has no minimize button" "$(has _NET_WM_ACTION_MINIMIZE)" no
+check "title bar has no maximize button" "$(has _NET_WM_ACTION_MAXIMIZE)" no
+check "the window is resizable" "$(has _NET_WM_ACTION_RESIZE)" yes
+
+shot() { import -window root "$artifacts/$1.png"; }
+# pixel SHOT X Y: the colour at a client-area point as #RRGGBB.
+pixel() {
+    convert "$artifacts/$1.png" -crop "1x1+$((clientX + $2))+$((clientY + $3))" -depth 8 txt:- |
+        grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+# count_other SHOT X Y W H COLOUR: the pixels of a client-area box whose colour is not COLOUR.
+count_other() {
+    convert "$artifacts/$1.png" -crop "$5x$6+$((clientX + $2))+$((clientY + $3))" +repage -depth 8 txt:- |
+        grep -v '^#' | grep -vc "$7" || true
+}
+# count_dark SHOT X Y W H: the pixels of a client-area box that are dark enough to be text.
+count_dark() {
+    convert "$artifacts/$1.png" -crop "$5x$6+$((clientX + $2))+$((clientY + $3))" +repage -depth 8 txt:- |
+        awk -F'[(),]' '!/^#/ { if ($3 + $4 + $5 < 300) n++ } END { print n + 0 }'
+}
+# same_box SHOT1 SHOT2 X Y W H: "same" when the box looks alike in both shots.
+same_box() {
+    local geometry="$5x$6+$((clientX + $3))+$((clientY + $4))"
+    convert "$artifacts/$1.png" -crop "$geometry" +repage "$XDESKTOP_DIR/a.png"
+    convert "$artifacts/$2.png" -crop "$geometry" +repage "$XDESKTOP_DIR/b.png"
+    local differing
+    differing=$(compare -metric AE "$XDESKTOP_DIR/a.png" "$XDESKTOP_DIR/b.png" null: 2>&1 || true)
+    [ "$differing" == "0" ] && echo same || echo different
+}
+
+shot start
+check "panel fill near its top-left" "$(pixel start 147 19)" "#0080FF"
+check "panel fill near its bottom-right" "$(pixel start 254 101)" "#0080FF"
+check "panel fill left of its caption" "$(pixel start 150 60)" "#0080FF"
+[ "$(count_other start 174 52 54 17 '#0080FF')" -gt 20 ] && captionDrawn=yes || captionDrawn=no
+check "panel caption drawn in its middle" "$captionDrawn" yes
+[ "$(count_dark start 30 10 37 17)" -gt 10 ] && captionDrawn=yes || captionDrawn=no
+check "Button1 caption drawn" "$captionDrawn" yes
+[ "$(count_dark start 25 37 47 17)" -gt 10 ] && captionDrawn=yes || captionDrawn=no
+check "Button2 caption drawn" "$captionDrawn" yes
+[ "$(count_dark start 2 117 60 20)" -gt 10 ] && captionDrawn=yes || captionDrawn=no
+check "memo line drawn" "$captionDrawn" yes
+
+# The focus look: after Tab the focus is on Button2, after a second Tab on the memo, where no button has it.
+xdotool key Tab
+sleep 0.4
+shot tab1
+xdotool key Tab
+sleep 0.4
+shot tab2
+button1="11 6 75 25"; button2="11 33 75 25"
+# shellcheck disable=SC2086
+{
+    check "Button1 looks focused at start" "$(same_box start tab2 $button1)" different
+    check "Button2 looks unfocused at start" "$(same_box start tab2 $button2)" same
+    check "Tab moves the focus look to Button2" "$(same_box tab1 tab2 $button2)" different
+    check "Tab takes the focus look from Button1" "$(same_box tab1 tab2 $button1)" same
+}
+
+wmctrl -F -c Form1
+status=timeout
+for _ in $(seq 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        status=0
+        wait "$pid" || status=$?
+        break
+    fi
+    sleep 0.05
+done
+check "the close button ends the program with exit code 0" "$status" 0
+[ "$status" == timeout ] && kill "$pid"
+check "closing leaves no file behind" "$(ls -A "$work")" ""
+
+[ $failures -eq 0 ] || { echo "$failures check(s) failed; screenshots in $artifacts"; cat "$artifacts/program.log"; exit 1; }
+echo "all checks passed; screenshots in $artifacts"
