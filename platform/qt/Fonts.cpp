@@ -5,7 +5,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QRawFont>
+#include <QScreen>
 #include <QtEndian>
 
 #include <cmath>
@@ -66,4 +68,9 @@ int PlatformTextHeight(const QFont& font) {
     const auto ascent = static_cast<int>(std::lround(BigEndian16(os2, 74) * scale));
     const auto descent = static_cast<int>(std::lround(BigEndian16(os2, 76) * scale));
     return ascent + descent;
+}
+
+int ScreenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? qRound(screen->logicalDotsPerInch()) : 96;
 }

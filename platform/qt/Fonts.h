@@ -1,5 +1,5 @@
 #pragma once
-// The typefaces of the window and the text height by which its layout is scaled.
+// The typefaces of the window, the screen's density and the text height by which the layout is scaled.
 
 #include <QFont>
 #include <QString>
@@ -15,3 +15,5 @@ QFont FontOfHeight(const QString& family, int characterHeight);
 // The line height as the layout's design measured it: the face's win ascent and win descent from its OS/2
 // table, each rounded at the font's pixel size; the font's ascent plus descent when the table is missing.
 int PlatformTextHeight(const QFont& font);
+// The primary screen's density in pixels per inch, as the layout's scaling takes it.
+int ScreenPixelsPerInch();

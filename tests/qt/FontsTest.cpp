@@ -1,5 +1,7 @@
 #include "platform/qt/Fonts.h"
 
+#include "tests/qt/QtTestMain.h"
+
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -58,4 +60,10 @@ TEST(Fonts, TextHeightIsTheRoundedWinAscentPlusWinDescent) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlatformTextHeight(FontOfHeight(WindowFontFamily(), c.characterHeight)), c.expected);
     }
+}
+
+TEST(Fonts, ScreenDensityIsTheConfiguredOne) {
+    if (ExpectedScreenDensity() == 0)
+        GTEST_SKIP() << "no screen configuration named";
+    EXPECT_EQ(ScreenPixelsPerInch(), ExpectedScreenDensity());
 }
