@@ -323,9 +323,15 @@ const TPropertyRow TouchRows[] = {
 };
 
 // The extra entries of a panel.
-bool ExplicitWanted(TPanel& panel, std::int32_t explicitValue, std::int32_t value, TAnchors needed) {
+// An explicit place is written when the panel is not anchored to that side, an explicit size when it is
+// anchored to both sides; any alignment writes both.
+bool ExplicitPlaceWanted(TPanel& panel, std::int32_t explicitValue, std::int32_t value, TAnchorKind side) {
     if (explicitValue == value) return false;
-    return panel.GetAlign() != alNone || (panel.GetAnchors() & needed) != needed;
+    return panel.GetAlign() != alNone || !InSet(panel.GetAnchors(), side);
+}
+bool ExplicitSizeWanted(TPanel& panel, std::int32_t explicitValue, std::int32_t value, TAnchors sides) {
+    if (explicitValue == value) return false;
+    return panel.GetAlign() != alNone || (panel.GetAnchors() & sides) == sides;
 }
 TPanel& AsPanel(void* object) { return *static_cast<TPanel*>(object); }
 
@@ -336,7 +342,7 @@ const TExtraEntry PanelExtras[] = {
     {"ExplicitLeft", TExtraKind::Integer,
      [](void* o) {
          TPanel& p = AsPanel(o);
-         return ExplicitWanted(p, p.ExplicitBounds().Left, p.GetLeft(), SetOf(akLeft));
+         return ExplicitPlaceWanted(p, p.ExplicitBounds().Left, p.GetLeft(), akLeft);
      },
      [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().Left, 0}; },
      [](void* o, std::array<std::int32_t, 2> v) {
@@ -347,7 +353,7 @@ const TExtraEntry PanelExtras[] = {
     {"ExplicitTop", TExtraKind::Integer,
      [](void* o) {
          TPanel& p = AsPanel(o);
-         return ExplicitWanted(p, p.ExplicitBounds().Top, p.GetTop(), SetOf(akTop));
+         return ExplicitPlaceWanted(p, p.ExplicitBounds().Top, p.GetTop(), akTop);
      },
      [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().Top, 0}; },
      [](void* o, std::array<std::int32_t, 2> v) {
@@ -358,7 +364,7 @@ const TExtraEntry PanelExtras[] = {
     {"ExplicitWidth", TExtraKind::Integer,
      [](void* o) {
          TPanel& p = AsPanel(o);
-         return ExplicitWanted(p, p.ExplicitBounds().Width, p.GetWidth(), SetOf(akLeft, akRight));
+         return ExplicitSizeWanted(p, p.ExplicitBounds().Width, p.GetWidth(), SetOf(akLeft, akRight));
      },
      [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().Width, 0}; },
      [](void* o, std::array<std::int32_t, 2> v) {
@@ -369,7 +375,7 @@ const TExtraEntry PanelExtras[] = {
     {"ExplicitHeight", TExtraKind::Integer,
      [](void* o) {
          TPanel& p = AsPanel(o);
-         return ExplicitWanted(p, p.ExplicitBounds().Height, p.GetHeight(), SetOf(akTop, akBottom));
+         return ExplicitSizeWanted(p, p.ExplicitBounds().Height, p.GetHeight(), SetOf(akTop, akBottom));
      },
      [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().Height, 0}; },
      [](void* o, std::array<std::int32_t, 2> v) {

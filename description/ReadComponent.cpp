@@ -183,7 +183,7 @@ private:
 
     std::u16string ReadString(TValueType kind) {
         switch (kind) {
-        case TValueType::vaString:
+        case TValueType::vaString: return DecodeAnsi(FReader.ReadShortString());
         case TValueType::vaLString: return DecodeAnsi(FReader.ReadLongString());
         case TValueType::vaUTF8String: return Utf8ToUtf16(FReader.ReadLongString());
         case TValueType::vaWString: return FReader.ReadWideString();
