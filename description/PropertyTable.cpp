@@ -30,7 +30,8 @@ std::optional<TObjectRef> ObjectValue(TObjectRef object, const TPropertyRow& row
 
 // The last part, or a whole path whose first parts are no properties, offered to the rows and the extras.
 TResolvedPath Found(TObjectRef object, std::string_view name) {
-    TResolvedPath result{object};
+    TResolvedPath result;
+    result.Object = object;
     result.Row = object.Table->Find(name);
     if (!result.Row) result.Extra = object.Table->FindExtra(name);
     if (!result.Row && !result.Extra) result.Error = Format(Messages::SUnknownProperty, {name});
