@@ -397,6 +397,7 @@ TEST(ConvertBinaryToText, HeaderForms) {
         {"large child position", ffChildPos, 100000, "TPanel", "", "object TPanel [100000]"},
         {"inline with child position", ffInline | ffChildPos, 2, "TPanel", "P", "inline P: TPanel [2]"},
         {"all flags", ffInherited | ffInline | ffChildPos, 0, "TPanel", "P", "inherited P: TPanel [0]"},
+        {"an unknown flag bit is ignored", 8 | ffInline, 0, "TPanel", "P", "inline P: TPanel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,6 +406,10 @@ TEST(ConvertBinaryToText, HeaderForms) {
         EndObject(w);
         EXPECT_EQ(Convert(w.Bytes()), std::string(c.header) + "\r\nend\r\n");
     }
+    // A flags byte without flags.
+    EXPECT_EQ(Convert(std::string("TPF0\xF0\x06TPanel\x00\x00\x00", 15)), "object TPanel\r\nend\r\n");
+    // A child position stored wider than needed.
+    EXPECT_EQ(Convert(std::string("TPF0\xF2\x04\x05\x00\x00\x00\x01T\x00\x00\x00", 15)), "object T [5]\r\nend\r\n");
 }
 
 TEST(ConvertBinaryToText, ChildObjectsAreIndented) {
