@@ -211,6 +211,16 @@ TEST(ConvertBinaryToText, ValueForms) {
         {"vaExtended infinity",
          [](TBinaryWriter& w) { WriteExtended(w, TExtended::FromDouble(-std::numeric_limits<double>::infinity())); },
          "-INF"},
+        {"vaSingle NaN keeps its suffix",
+         [](TBinaryWriter& w) {
+             w.WriteValueType(TValueType::vaSingle), w.WriteSingle(std::numeric_limits<float>::quiet_NaN());
+         },
+         "NANs"},
+        {"vaDate infinity keeps its suffix",
+         [](TBinaryWriter& w) {
+             w.WriteValueType(TValueType::vaDate), w.WriteDouble(std::numeric_limits<double>::infinity());
+         },
+         "INFd"},
         {"vaFalse", [](TBinaryWriter& w) { w.WriteBoolean(false); }, "False"},
         {"vaTrue", [](TBinaryWriter& w) { w.WriteBoolean(true); }, "True"},
         {"vaNil", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaNil); }, "nil"},
