@@ -31,7 +31,6 @@ void AppendInteger(std::string& out, std::int64_t value) {
 // FIXME: vaString and vaLString bytes are taken as Latin-1 code units for now; they are to be decoded with the
 // system's ANSI code page (platform/AnsiCodePage.h) once that is available.
 void AnsiToUtf16(std::string_view bytes, std::u16string& units) {
-    units.clear();
     for (char byte : bytes) units += static_cast<char16_t>(static_cast<unsigned char>(byte));
 }
 
@@ -74,6 +73,10 @@ private:
             return;
         }
         FNeedsByteOrderMark = true;
+        if (IsWellFormedUtf8(name)) {
+            FText += name;
+            return;
+        }
         // Ill-formed UTF-8 becomes U+FFFD, so that the text is always well-formed.
         FText += Utf16ToUtf8(Utf8ToUtf16(name));
     }
@@ -294,8 +297,9 @@ void TTextWriter::WriteNarrowString(std::uint64_t length, bool utf8, int level) 
         AppendStringValue(FText, std::string_view(FBytes), level);
         return;
     }
+    FUnits.clear();
     if (utf8)
-        FUnits = Utf8ToUtf16(FBytes);
+        AppendUtf8ToUtf16(FUnits, FBytes);
     else
         AnsiToUtf16(FBytes, FUnits);
     AppendStringValue(FText, std::u16string_view(FUnits), level);
