@@ -131,11 +131,11 @@ TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
     if ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))
         Error(Messages::SAnsiUTF8Expected);
     SetUsableEnd();
+    // Without the mark the text is in the ANSI code page, where bytes above 127 never belong to an identifier,
+    // whatever the code page is.
     if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
         FUtf8 = true;
         FPos += 3;
-    } else {
-        FUtf8 = AnsiCodePageIsUtf8();
     }
     Next();
 }
