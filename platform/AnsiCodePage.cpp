@@ -30,18 +30,20 @@ bool IsUtf8Name(const std::string& name) {
     return SameText(name, "UTF-8") || SameText(name, "UTF8");
 }
 
-// The character set of the locale that setlocale(LC_CTYPE, "") would choose, asked without changing the
-// program's own locale (the program may never call setlocale).
-std::string EnvironmentCodeSet() {
-    locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+// The character set of the locale that setlocale(LC_CTYPE, name) would choose, asked without changing the
+// program's own locale (the program may never call setlocale); empty when there is no such locale.
+std::string LocaleCodeSet(const char* localeName) {
+    locale_t locale = newlocale(LC_CTYPE_MASK, localeName, static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) return {};
     std::string codeSet = nl_langinfo_l(CODESET, locale);
     freelocale(locale);
     return codeSet;
 }
 
-std::string ChooseFromEnvironment() {
-    std::string codeSet = EnvironmentCodeSet();
+} // namespace
+
+std::string AnsiCodePageOfLocale(const char* localeName) {
+    std::string codeSet = LocaleCodeSet(localeName);
     if (codeSet.empty() || IsUtf8Name(codeSet) || codeSet == "ANSI_X3.4-1968" || SameText(codeSet, "ASCII") ||
         SameText(codeSet, "US-ASCII"))
         return Utf8Name;
@@ -49,6 +51,8 @@ std::string ChooseFromEnvironment() {
     if (!OpenConverter(codeSet)) return Utf8Name;
     return codeSet;
 }
+
+namespace {
 
 std::mutex& ChoiceLock() {
     static std::mutex lock;
@@ -63,7 +67,7 @@ std::string& PinnedName() {
 } // namespace
 
 std::string AnsiCodePageName() {
-    static const std::string environmentChoice = ChooseFromEnvironment();
+    static const std::string environmentChoice = AnsiCodePageOfLocale("");
     std::lock_guard guard(ChoiceLock());
     return PinnedName().empty() ? environmentChoice : PinnedName();
 }

@@ -8,6 +8,8 @@
 // that is UTF-8, plain ASCII, or cannot be determined.
 std::string AnsiCodePageName();
 bool AnsiCodePageIsUtf8();
+// The code page that the LC_CTYPE locale of that name stands for by the same rule ("" is the environment's).
+std::string AnsiCodePageOfLocale(const char* localeName);
 
 // Decodes bytes of the code page; bytes it cannot map become U+FFFD (or the code page's own substitute).
 std::u16string AnsiToUtf16(std::string_view bytes);
