@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 enum class TSeekOrigin : std::uint8_t { soBeginning, soCurrent, soEnd };
 
@@ -45,6 +46,14 @@ public:
     std::uint8_t* Memory() { return FMemory.get(); }
     const std::uint8_t* Memory() const { return FMemory.get(); }
     std::int64_t GetSize() const { return FSize; }
+
+    // Replaces the named file with the whole content, whatever the position. The new bytes go to a temporary
+    // file beside it, reach the disk, and only then take the file's place, so that a failure leaves the old
+    // content whole. Fails with EFCreateError or EWriteError.
+    void SaveToFile(const std::string& fileName) const;
+    // Reads the whole named file, which must be a regular file that nobody is writing; the position becomes 0.
+    // Fails with EFOpenError or EReadError.
+    void LoadFromFile(const std::string& fileName);
 
 private:
     void Reserve(std::int64_t capacity);

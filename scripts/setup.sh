@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
+  rapidjson-dev nlohmann-json3-dev libsimdjson-dev time
   clang libclang-rt-dev valgrind
   qt6-base-dev
   xvfb xauth xdotool imagemagick jwm x11-xserver-utils wmctrl

@@ -1,6 +1,5 @@
-// panel-desc binary: the binary description of a description text, byte for byte.
-#include "Commands.h"
+#include "BinaryCommand.h"
 
 #include "description/TextToBinary.h"
 
-void RunBinary(TStream& input, TStream& output) { ConvertTextToBinary(input, output); }
+void RunBinaryCommand(TStream& input, TStream& output) { ConvertTextToBinary(input, output); }

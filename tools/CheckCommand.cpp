@@ -1,5 +1,4 @@
-// panel-desc check: reads a description text and reports only whether it is refused.
-#include "Commands.h"
+#include "CheckCommand.h"
 
 #include "description/TextToBinary.h"
 #include "platform/Stream.h"
@@ -22,7 +21,7 @@ private:
 
 } // namespace
 
-void RunCheck(TStream& input, TStream&) {
+void RunCheckCommand(TStream& input, TStream&) {
     TDiscardStream discarded;
     ConvertTextToBinary(input, discarded);
 }

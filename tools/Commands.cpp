@@ -1,14 +1,16 @@
 #include "Commands.h"
 
+#include "BinaryCommand.h"
+#include "CheckCommand.h"
+#include "TextCommand.h"
+
 #include <array>
 
-void RunBinary(TStream& input, TStream& output);
-void RunCheck(TStream& input, TStream& output);
-
 namespace {
-const std::array<TPanelDescCommand, 2> Commands = {{
-    {"binary", "converts a description text into its binary description", RunBinary},
-    {"check", "checks a description text; prints nothing when it is valid", RunCheck},
+const std::array<TPanelDescCommand, 3> Commands = {{
+    {"text", "converts a binary description into its description text", RunTextCommand},
+    {"binary", "converts a description text into its binary description", RunBinaryCommand},
+    {"check", "checks a description text; prints nothing when it is valid", RunCheckCommand},
 }};
 } // namespace
 
