@@ -16,7 +16,10 @@ class TControl;
 class TWinControl;
 
 // What changed on a control; an on-screen peer redraws or moves itself accordingly.
-enum class TChange : std::uint8_t { Bounds, Caption, Color, Font, Visible, Parent, ZOrder, Appearance, Destroying };
+// Repaint asks for painting at once, before the caller goes on.
+enum class TChange : std::uint8_t {
+    Bounds, Caption, Color, Font, Visible, Parent, ZOrder, Appearance, Repaint, Destroying
+};
 
 class TControlObserver {
 public:
@@ -132,6 +135,9 @@ public:
     void SetEvent(const std::string& name, TNotifyEvent handler);
     // Raises OnClick with this control as sender.
     void Click();
+
+    // Paints at once what needs painting (through the on-screen peer; nothing without one).
+    void Update() { Changed(TChange::Repaint); }
 
     void AddObserver(TControlObserver& observer);
     void RemoveObserver(TControlObserver& observer);
