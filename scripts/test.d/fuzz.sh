@@ -24,9 +24,9 @@ run_target() {
     grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$artifacts/log.txt" | tail -n 2 || true
 }
 
-run_target TextToBinary text.dict tests/data/text
-run_target RoundTrip text.dict tests/data/text
-run_target BinaryToText binary.dict tests/data/binary
+run_target TextToBinary text.dict fuzz/seeds/text
+run_target RoundTrip text.dict fuzz/seeds/text
+run_target BinaryToText binary.dict fuzz/seeds/binary
 if [ -x build/fuzz/fuzz/fuzz_Restore ]; then
-    run_target Restore text.dict tests/data/text
+    run_target Restore text.dict fuzz/seeds/text
 fi

@@ -31,15 +31,15 @@ const fs::path Source = PANEL_SOURCE_DIR;
 
 TEST(FuzzRegressions, TextToBinary) {
     Replay(Source / "fuzz/regressions/TextToBinary", FuzzChecks::TextToBinary);
-    Replay(Source / "tests/data/text", FuzzChecks::TextToBinary);
+    Replay(Source / "fuzz/seeds/text", FuzzChecks::TextToBinary);
 }
 
 TEST(FuzzRegressions, RoundTrip) {
     Replay(Source / "fuzz/regressions/RoundTrip", FuzzChecks::RoundTrip);
-    Replay(Source / "tests/data/text", FuzzChecks::RoundTrip);
+    Replay(Source / "fuzz/seeds/text", FuzzChecks::RoundTrip);
 }
 
 TEST(FuzzRegressions, BinaryToText) {
     Replay(Source / "fuzz/regressions/BinaryToText", FuzzChecks::BinaryToText);
-    Replay(Source / "tests/data/binary", FuzzChecks::BinaryToText);
+    Replay(Source / "fuzz/seeds/binary", FuzzChecks::BinaryToText);
 }
