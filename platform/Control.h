@@ -156,6 +156,11 @@ protected:
     void UpdateAnchorRules();
     std::int32_t AnchorRight() const { return FAnchorRight; }
     std::int32_t AnchorBottom() const { return FAnchorBottom; }
+    // Hooks of a control that contains others: its size changed, one of its following values changed, and
+    // the tab order of its children is to be arranged after a description was applied.
+    virtual void Resized() {}
+    virtual void ParentValueChanged(TParentValue) {}
+    virtual void FixupTabList() {}
 
 private:
     friend class TWinControl;
