@@ -4,6 +4,7 @@
 #include "PanelProperties.h"
 #include "SkipValue.h"
 
+#include "platform/AnsiCodePage.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
@@ -42,14 +43,6 @@ TComponent* FindByParts(TComponent& start, std::span<const std::string_view> par
     for (std::size_t i = 0; i < parts.size() && current; ++i)
         current = i == 0 && SameText(parts[i], "Owner") ? current : current->FindComponent(parts[i]);
     return current;
-}
-
-// The bytes of vaString and vaLString, in the code page that stands for the system's ANSI code page: ISO 8859-1.
-std::u16string DecodeAnsi(const std::string& bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (char byte : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(byte));
-    return text;
 }
 
 class TComponentReader {
@@ -183,8 +176,8 @@ private:
 
     std::u16string ReadString(TValueType kind) {
         switch (kind) {
-        case TValueType::vaString: return DecodeAnsi(FReader.ReadShortString());
-        case TValueType::vaLString: return DecodeAnsi(FReader.ReadLongString());
+        case TValueType::vaString: return AnsiToUtf16(FReader.ReadShortString());
+        case TValueType::vaLString: return AnsiToUtf16(FReader.ReadLongString());
         case TValueType::vaUTF8String: return Utf8ToUtf16(FReader.ReadLongString());
         case TValueType::vaWString: return FReader.ReadWideString();
         default: SkipValue(FReader, kind); InvalidValue();

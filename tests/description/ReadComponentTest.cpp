@@ -317,3 +317,12 @@ TEST_F(ReadComponentTest, FlagsSetWhileApplyingTakeTheParentsValueAtTheEnd) {
     EXPECT_TRUE(Panel.GetCtl3D());
     EXPECT_TRUE(Panel.GetShowHint());
 }
+
+TEST_F(ReadComponentTest, PathThroughAReferencedComponent) {
+    auto* menu = new TPopupMenu(Form);
+    Panel.SetPopupMenu(menu);
+    Apply(TDescriptionBuilder("Panel1").Int("PopupMenu.Tag", 5).End(), Panel);
+    EXPECT_EQ(menu->GetTag(), 5);
+    EXPECT_THROW_MSG(Apply(TDescriptionBuilder("Panel1").Int("PopupMenu.Left", 5).End(), Panel), EReadError,
+                     Failure("Panel1", "PopupMenu.Left", "プロパティ Left は存在しません"));
+}

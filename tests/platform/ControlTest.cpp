@@ -294,10 +294,12 @@ TEST_F(ControlTest, ObserverSeesTheChanges) {
     panel->Font().SetHeight(-20);
     panel->SetVisible(false);
     Form.BringToFront(*panel);
+    panel->Update();
     delete panel;
     // Placing it takes the window's Ctl3D first.
     const std::vector<TChange> expected = {TChange::Appearance, TChange::Parent, TChange::Bounds, TChange::Caption, TChange::Color,
-                                           TChange::Font,   TChange::Visible, TChange::ZOrder, TChange::Destroying};
+                                           TChange::Font,   TChange::Visible, TChange::ZOrder, TChange::Repaint,
+                                           TChange::Destroying};
     EXPECT_EQ(recorder.Changes, expected);
 }
 
