@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-// Gives -1 when c is 0 or the result does not fit an int, as the platform's own MulDiv does.
-constexpr int MulDiv(int a, int b, int c) {
+// Gives -1 when c is 0 or the result does not fit 32 bits, as the platform's own MulDiv does.
+constexpr std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
     if (c == 0)
         return -1;
     const std::int64_t product = static_cast<std::int64_t>(a) * b;
@@ -16,8 +16,10 @@ constexpr int MulDiv(int a, int b, int c) {
     const std::uint64_t divisor = c < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(c))
                                         : static_cast<std::uint64_t>(c);
     const std::uint64_t quotient = (2 * magnitude + divisor) / (2 * divisor);
-    const std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);
     if (quotient > limit)
         return -1;
-    return negative ? static_cast<int>(-static_cast<std::int64_t>(quotient)) : static_cast<int>(quotient);
+    const auto signedQuotient = static_cast<std::int64_t>(quotient);
+    return static_cast<std::int32_t>(negative ? -signedQuotient : signedQuotient);
 }

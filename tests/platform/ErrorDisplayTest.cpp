@@ -1,5 +1,6 @@
 #include "platform/ErrorDisplay.h"
 
+#include "platform/Application.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,14 @@ std::exception_ptr Chain(const std::vector<std::string>& messages) {
 std::string TextOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return ShowExceptionText(e);
+    } catch (const Exception& e) {
+        return TApplication::ExceptionText(e);
     }
 }
 
 } // namespace
 
-TEST(ShowExceptionText, AppendsPeriodAfterCharactersAboveFullStop) {
+TEST(ExceptionText, AppendsPeriodAfterCharactersAboveFullStop) {
     struct Case {
         const char* name;
         const char* message;
@@ -67,12 +68,11 @@ TEST(ShowExceptionText, AppendsPeriodAfterCharactersAboveFullStop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ShowExceptionText(EReadError(c.message)), c.expected);
-        EXPECT_EQ(WithClosingPeriod(c.message), c.expected);
+        EXPECT_EQ(TApplication::ExceptionText(EReadError(c.message)), c.expected);
     }
 }
 
-TEST(ShowExceptionText, FollowsNestedErrorsToTheInnermostNonEmptyMessage) {
+TEST(ExceptionText, FollowsNestedErrorsToTheInnermostNonEmptyMessage) {
     struct Case {
         const char* name;
         std::exception_ptr error;
@@ -114,7 +114,7 @@ TEST(StartupErrorText, PlacesTheErrorThenItsMessageWithItsOwnPeriodRule) {
     }
 }
 
-TEST(ApplicationTitleFromPath, TakesTheFileNameBeforeItsFirstDotInTitleCase) {
+TEST(TitleFromFileName, TakesTheFileNameBeforeItsFirstDotInTitleCase) {
     struct Case {
         const char* name;
         const char* path;
@@ -135,6 +135,6 @@ TEST(ApplicationTitleFromPath, TakesTheFileNameBeforeItsFirstDotInTitleCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ApplicationTitleFromPath(c.path), c.expected);
+        EXPECT_EQ(TApplication::TitleFromFileName(c.path), c.expected);
     }
 }

@@ -1,4 +1,4 @@
-#include "window/Placement.h"
+#include "platform/Placement.h"
 
 #include <gtest/gtest.h>
 
