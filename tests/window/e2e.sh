@@ -9,6 +9,8 @@ artifacts=$2
 here=$(dirname "$(realpath "$0")")
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png
+# A sanitizer build reports leaks at exit; those of the desktop's own libraries are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 
 source "$here/../../scripts/lib/xdesktop.sh"
 xdesktop_start 1024 768 96
@@ -65,12 +67,12 @@ pixel() {
 }
 # count_other SHOT X Y W H COLOUR: the pixels of a client-area box whose colour is not COLOUR.
 count_other() {
-    convert "$artifacts/$1.png" -crop "$5x$6+$((clientX + $2))+$((clientY + $3))" +repage -depth 8 txt:- |
-        grep -v '^#' | grep -vc "$7" || true
+    convert "$artifacts/$1.png" -crop "$4x$5+$((clientX + $2))+$((clientY + $3))" +repage -depth 8 txt:- |
+        grep -v '^#' | grep -vc "$6" || true
 }
 # count_dark SHOT X Y W H: the pixels of a client-area box that are dark enough to be text.
 count_dark() {
-    convert "$artifacts/$1.png" -crop "$5x$6+$((clientX + $2))+$((clientY + $3))" +repage -depth 8 txt:- |
+    convert "$artifacts/$1.png" -crop "$4x$5+$((clientX + $2))+$((clientY + $3))" +repage -depth 8 txt:- |
         awk -F'[(),]' '!/^#/ { if ($3 + $4 + $5 < 300) n++ } END { print n + 0 }'
 }
 # same_box SHOT1 SHOT2 X Y W H: "same" when the box looks alike in both shots.

@@ -1,0 +1,68 @@
+#include "platform/qt/QtApplication.h"
+
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "platform/qt/ControlPeer.h"
+#include "platform/qt/ErrorBox.h"
+#include "platform/qt/FormPeer.h"
+#include "platform/qt/Startup.h"
+#include "platform/qt/TrappingApplication.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+QWidget* MainWindowOf(const TApplication& application) {
+    auto* form = dynamic_cast<TForm*>(application.MainForm());
+    TControlPeer* peer = form != nullptr ? TControlPeer::Find(*form) : nullptr;
+    return peer != nullptr ? &peer->Widget() : nullptr;
+}
+
+} // namespace
+
+TQtApplication::TQtApplication(TTrappingApplication& qt) : FQt(qt) {
+    SetTitle(TitleFromFileName(QCoreApplication::applicationFilePath().toStdString()));
+    FQt.SetErrorHandler([this](QObject* receiver, std::exception_ptr error) { HandleTrapped(receiver, error); });
+}
+
+TQtApplication::~TQtApplication() {
+    FQt.SetErrorHandler({});
+    DestroyComponents();
+    // The peers of the freed controls asked for their widgets to go; no event loop runs any more to do it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TQtApplication::Run() {
+    auto* form = dynamic_cast<TForm*>(MainForm());
+    if (form == nullptr)
+        return;
+    CreatePeers(*form);
+    if (auto* peer = dynamic_cast<TFormPeer*>(TControlPeer::Find(*form)))
+        peer->ShowFirstTime();
+    QApplication::exec();
+}
+
+void TQtApplication::Terminate() {
+    TApplication::Terminate();
+    QCoreApplication::quit();
+}
+
+void TQtApplication::ShowException(const Exception& error) {
+    QWidget* owner = QApplication::activeWindow();
+    ShowErrorBox(owner != nullptr ? owner : MainWindowOf(*this), Title(), ExceptionText(error));
+}
+
+void TQtApplication::HandleTrapped(QObject*, std::exception_ptr error) {
+    CancelMouseCapture();
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        HandleException(e);
+    } catch (...) {
+        // Not one of the system's errors: the fatal-error box, and the program goes on.
+        QWidget* owner = QApplication::activeWindow();
+        ShowErrorBox(owner != nullptr ? owner : MainWindowOf(*this), Messages::SApplicationError,
+                     StartupErrorTextOf(std::current_exception()));
+    }
+}

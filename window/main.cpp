@@ -1,0 +1,43 @@
+// The program: the main block that starts the application with its main window Form1 and runs it.
+
+#include "window/Unit1.h"
+
+#include "platform/qt/Conversions.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/Startup.h"
+#include "platform/qt/TrappingApplication.h"
+
+#include <exception>
+
+namespace {
+
+// The screen as the window's scaling sees it: its density and the text height of a font on it.
+TScreenMetrics ScreenMetrics() {
+    TScreenMetrics metrics;
+    metrics.PixelsPerInch = ScreenPixelsPerInch();
+    metrics.MeasureTextHeight = [](const TFont& font) { return PlatformTextHeight(ToQFont(font)); };
+    return metrics;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    PrepareQtStartup(argv[0]);
+    TTrappingApplication qt(argc, argv);
+    QtApplicationCreated();
+    RegisterApplicationFonts();
+    try {
+        TQtApplication application(qt);
+        application.Initialize();
+        application.SetMainFormOnTaskBar(true);
+        application.CreateForm(Form1, ScreenMetrics());
+        // FIXME: the Save and Restore commands are not bound yet, so Button1Click and Button2Click do nothing
+        // until Form1->SaveCommand and Form1->RestoreCommand are set here.
+        application.Run();
+    } catch (...) {
+        ReportStartupError(StartupErrorTextOf(std::current_exception()));
+        return 1;
+    }
+    return 0;
+}
