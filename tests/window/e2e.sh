@@ -2,10 +2,12 @@
 # Starts the real program on a private virtual display with a window manager and checks, as a user would see
 # it: the client size, the title-bar buttons, the centred place, the first focus, the drawn controls, and that
 # the close button ends it with exit code 0 and leaves no file behind.
-# Usage: e2e.sh PROGRAM ARTIFACT_DIR   (screenshots are kept in ARTIFACT_DIR)
+# Usage: e2e.sh PROGRAM ARTIFACT_DIR [DPI]   (screenshots are kept in ARTIFACT_DIR)
+# At 120 pixels per inch only the scaled size, the place and the closing are checked; the pixels at 96.
 set -euo pipefail
 program=$(realpath "$1")
 artifacts=$2
+dpi=${3:-96}
 here=$(dirname "$(realpath "$0")")
 mkdir -p "$artifacts"
 rm -f "$artifacts"/*.png
@@ -13,7 +15,7 @@ rm -f "$artifacts"/*.png
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 
 source "$here/../../scripts/lib/xdesktop.sh"
-xdesktop_start 1024 768 96
+xdesktop_start 1024 768 "$dpi"
 work="$XDESKTOP_DIR/work"
 mkdir -p "$work"
 
@@ -45,10 +47,16 @@ check "window is active" "$((active))" "$window"
 info=$(xwininfo -id "$window")
 field() { grep "$1" <<<"$info" | grep -o -- '-\?[0-9]*$'; }
 clientX=$(field 'Absolute upper-left X'); clientY=$(field 'Absolute upper-left Y')
-check "client size" "$(field 'Width:')x$(field 'Height:')" "284x332"
+# The layout as stored, and scaled by the text height 17 that the window font has at 120 pixels per inch.
+case $dpi in
+    96) clientWidth=284 clientHeight=332 ;;
+    120) clientWidth=371 clientHeight=434 ;;
+    *) echo "no expectations for $dpi pixels per inch"; exit 1 ;;
+esac
+check "client size" "$(field 'Width:')x$(field 'Height:')" "${clientWidth}x${clientHeight}"
 
 IFS=', ' read -r frameLeft frameRight frameTop frameBottom <<<"$extents"
-outerWidth=$((284 + frameLeft + frameRight)); outerHeight=$((332 + frameTop + frameBottom))
+outerWidth=$((clientWidth + frameLeft + frameRight)); outerHeight=$((clientHeight + frameTop + frameBottom))
 check "centred on the screen" "$((clientX - frameLeft)),$((clientY - frameTop))" \
     "$(((1024 - outerWidth) / 2)),$(((768 - outerHeight) / 2))"
 
@@ -85,7 +93,27 @@ same_box() {
     [ "$differing" == "0" ] && echo same || echo different
 }
 
+close_and_check() {
+    wmctrl -F -c Form1
+    status=timeout
+    for _ in $(seq 100); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            status=0
+            wait "$pid" || status=$?
+            break
+        fi
+        sleep 0.05
+    done
+    check "the close button ends the program with exit code 0" "$status" 0
+    [ "$status" == timeout ] && kill "$pid"
+    check "closing leaves no file behind" "$(ls -A "$work")" ""
+    [ $failures -eq 0 ] || { echo "$failures check(s) failed; screenshots in $artifacts"; cat "$artifacts/program.log"; exit 1; }
+    echo "all checks passed; screenshots in $artifacts"
+    exit 0
+}
+
 shot start
+[ "$dpi" == 96 ] || close_and_check
 check "panel fill near its top-left" "$(pixel start 147 19)" "#0080FF"
 check "panel fill near its bottom-right" "$(pixel start 254 101)" "#0080FF"
 check "panel fill left of its caption" "$(pixel start 150 60)" "#0080FF"
@@ -114,19 +142,16 @@ button1="11 6 75 25"; button2="11 33 75 25"
     check "Tab takes the focus look from Button1" "$(same_box tab1 tab2 $button1)" same
 }
 
-wmctrl -F -c Form1
-status=timeout
-for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-        status=0
-        wait "$pid" || status=$?
-        break
-    fi
-    sleep 0.05
-done
-check "the close button ends the program with exit code 0" "$status" 0
-[ "$status" == timeout ] && kill "$pid"
-check "closing leaves no file behind" "$(ls -A "$work")" ""
+# The window manager resizes the window: the memo spans the new width and reaches the new bottom.
+xdotool windowsize "$window" 400 500
+sleep 0.5
+info=$(xwininfo -id "$window")
+check "resized client size" "$(field 'Width:')x$(field 'Height:')" "400x500"
+shot resized
+check "memo reaches the new right edge" "$(pixel resized 300 200)" "#FFFFFF"
+check "memo reaches the new bottom" "$(pixel resized 100 470)" "#FFFFFF"
+check "memo keeps its top" "$(pixel resized 100 112)" "$(pixel resized 100 60)"
+check "panel keeps its place" "$(pixel resized 147 19)" "#0080FF"
+check "panel keeps its size" "$(pixel resized 262 60)" "$(pixel resized 100 60)"
 
-[ $failures -eq 0 ] || { echo "$failures check(s) failed; screenshots in $artifacts"; cat "$artifacts/program.log"; exit 1; }
-echo "all checks passed; screenshots in $artifacts"
+close_and_check
