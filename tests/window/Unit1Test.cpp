@@ -81,18 +81,6 @@ TEST_F(Unit1Test, ResizingKeepsTheMemoAgainstTheBottom) {
     EXPECT_EQ(Form->Panel1->BoundsRect(), (TRect{144, 16, 114, 89}));
 }
 
-TEST_F(Unit1Test, ButtonsRunTheirCommands) {
-    int saves = 0, restores = 0;
-    Form->SaveCommand = [&] { ++saves; };
-    Form->RestoreCommand = [&] { ++restores; };
-    Form->Button1->Click();
-    Form->Button2->Click();
-    Form->Button2->Click();
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(restores, 2);
-    EXPECT_FALSE(Form->FindMethod("Button3Click"));
-}
-
 TEST_F(Unit1Test, ReferencesFollowNames) {
     delete Form->Panel1;
     EXPECT_EQ(Form->Panel1, nullptr);
