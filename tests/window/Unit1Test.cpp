@@ -107,3 +107,15 @@ TEST(Unit1, SecondWindowGetsAnUnusedName) {
     auto* second = new TForm1(&app);
     EXPECT_EQ(second->GetName(), "Form1_1");
 }
+
+TEST(Unit1, CreatedByTheApplication) {
+    TApplication app;
+    TForm1* form1 = nullptr;
+    app.Initialize();
+    app.SetMainFormOnTaskBar(true);
+    app.CreateForm(form1);
+    ASSERT_NE(form1, nullptr);
+    EXPECT_EQ(app.MainForm(), form1);
+    EXPECT_EQ(FindGlobalComponent("form1"), form1);
+    EXPECT_EQ(form1->Panel1->Owner(), form1);
+}
