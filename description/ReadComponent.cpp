@@ -9,6 +9,7 @@
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/Panel.h"
+#include "platform/Stream.h"
 #include "platform/Unicode.h"
 
 #include <mutex>
@@ -47,7 +48,7 @@ TComponent* FindByParts(TComponent& start, std::span<const std::string_view> par
 
 class TComponentReader {
 public:
-    TComponentReader(TStream& stream, TPanel& panel) : FReader(stream), FPanel(panel) {}
+    TComponentReader(TStream& stream, TPanel& panel) : FStream(stream), FReader(stream), FPanel(panel) {}
 
     void Read() {
         FReader.ReadSignature();
@@ -61,9 +62,21 @@ public:
         if (FReader.PeekByte() != 0) RefuseChild();
         FReader.ReadByte();
         Finish();
+        GiveBackUnread();
     }
 
 private:
+    // Leaves the stream behind the description's last byte. A stream that cannot seek (a pipe) has no
+    // position to give back, and the description has been applied all the same.
+    void GiveBackUnread() {
+        auto unread = static_cast<std::int64_t>(FReader.Buffered());
+        if (unread == 0) return;
+        try {
+            FStream.Seek(-unread, TSeekOrigin::soCurrent);
+        } catch (const EStreamError&) {
+        }
+    }
+
     void ReadPrefix() {
         std::uint8_t first = FReader.PeekByte();
         if ((first & 0xF0) != 0xF0) return;
@@ -259,6 +272,7 @@ private:
         }
     }
 
+    TStream& FStream;
     TBinaryReader FReader;
     TPanel& FPanel;
     std::vector<TPendingReference> FPending;

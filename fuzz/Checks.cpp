@@ -2,6 +2,10 @@
 
 #include "description/BinaryToText.h"
 #include "description/TextToBinary.h"
+#include "description/WriteComponent.h"
+#include "platform/Application.h"
+#include "window/PanelCommands.h"
+#include "window/Unit1.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 
@@ -101,6 +105,44 @@ void RoundTrip(std::string_view bytes) {
     if (MaskHighSetMemberCodes(text) != MaskHighSetMemberCodes(textAgain)) Broken("the text changed on the way round");
     if (text == textAgain && Convert(ConvertTextToBinary, textAgain) != again)
         Broken("the binary description changed on the way round");
+}
+
+namespace {
+// Applies the text to a fresh panel of a window in its design state and returns the panel's text afterwards.
+// Refusals of the text come out as the system's errors.
+std::string RestoredText(std::string_view bytes, bool& refused) {
+    TApplication application;
+    auto* form = new TForm1(&application);
+    delete form->Panel1;
+    TPanel& panel = PlaceFreshPanel(*form);
+    TMemoryStream source;
+    Load(source, bytes);
+    refused = false;
+    try {
+        ApplyDescriptionText(source, panel);
+    } catch (const Exception&) {
+        refused = true;
+    }
+    TMemoryStream binary, text;
+    try {
+        WriteComponent(binary, panel);
+        binary.SetPosition(0);
+        ConvertBinaryToText(binary, text);
+    } catch (const Exception& e) {
+        Broken(std::string("a restored panel cannot be written: ") + e.what());
+    }
+    return Content(text);
+}
+} // namespace
+
+void Restore(std::string_view bytes) {
+    bool refused = false;
+    std::string written = RestoredText(bytes, refused);
+    if (refused) return;
+    bool refusedAgain = false;
+    std::string again = RestoredText(written, refusedAgain);
+    if (refusedAgain) Broken("the text of a restored panel does not restore");
+    if (again != written) Broken("a restored panel's text changed when restored again");
 }
 
 } // namespace FuzzChecks

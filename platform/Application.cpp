@@ -25,7 +25,14 @@ void TApplication::Notification(TComponent& component, TOperation operation) {
 
 void TApplication::HandleException(const std::exception& error) {
     if (dynamic_cast<const EAbort*>(&error)) return;
-    if (const auto* exception = dynamic_cast<const Exception*>(&error)) ShowException(*exception);
+    if (const auto* exception = dynamic_cast<const Exception*>(&error))
+        ShowException(*exception);
+    else
+        ShowOtherError(error);
+}
+
+void TApplication::ShowOtherError(const std::exception& error) {
+    if (OnShowException) OnShowException(error.what());
 }
 
 void TApplication::ShowException(const Exception& error) {

@@ -42,10 +42,13 @@ public:
     virtual void Terminate() { FTerminated = true; }
     bool Terminated() const { return FTerminated; }
 
-    // The error display: drops EAbort, hands every other Exception to ShowException.
+    // The error display: drops EAbort, hands every other Exception to ShowException and any other error to
+    // ShowOtherError.
     void HandleException(const std::exception& error);
     // Shows the error's message; the on-screen application replaces it with a message box.
     virtual void ShowException(const Exception& error);
+    // An error that is no Exception; the on-screen application shows it in the fatal-error box and goes on.
+    virtual void ShowOtherError(const std::exception& error);
     // The text that ShowException shows: the innermost non-empty message, with "." added after a character
     // above ".".
     static std::string ExceptionText(const Exception& error);

@@ -1,11 +1,10 @@
 #include "RestoreCommand.h"
 
 #include "description/BinaryToText.h"
-#include "description/ReadComponent.h"
-#include "description/TextToBinary.h"
 #include "description/WriteComponent.h"
 #include "platform/Application.h"
 #include "platform/Stream.h"
+#include "window/PanelCommands.h"
 #include "window/Unit1.h"
 
 // The steps of the Restore command on a window in its design state, without the file, the memo and the pause:
@@ -17,16 +16,11 @@ void RunRestoreCommand(TStream& input, TStream& output) {
     TPanel* old = form->Panel1;
     form->Panel1 = nullptr;
     delete old;
-    auto* panel = new TPanel(form);
-    panel->SetParent(form);
-
-    TMemoryStream binary;
-    ConvertTextToBinary(input, binary);
-    binary.SetPosition(0);
-    ReadComponent(binary, *panel);
+    TPanel& panel = PlaceFreshPanel(*form);
+    ApplyDescriptionText(input, panel);
 
     TMemoryStream description;
-    WriteComponent(description, *panel);
+    WriteComponent(description, panel);
     description.SetPosition(0);
     ConvertBinaryToText(description, output);
 }

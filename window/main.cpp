@@ -32,8 +32,6 @@ int main(int argc, char** argv) {
         application.Initialize();
         application.SetMainFormOnTaskBar(true);
         application.CreateForm(Form1, ScreenMetrics());
-        // FIXME: the Save and Restore commands are not bound yet, so Button1Click and Button2Click do nothing
-        // until Form1->SaveCommand and Form1->RestoreCommand are set here.
         application.Run();
     } catch (...) {
         ReportStartupError(StartupErrorTextOf(std::current_exception()));

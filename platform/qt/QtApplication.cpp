@@ -53,16 +53,20 @@ void TQtApplication::ShowException(const Exception& error) {
     ShowErrorBox(owner != nullptr ? owner : MainWindowOf(*this), Title(), ExceptionText(error));
 }
 
+void TQtApplication::ShowOtherError(const std::exception& error) { ShowFatalErrorBox(StartupErrorTextOf(error)); }
+
+void TQtApplication::ShowFatalErrorBox(const std::string& text) {
+    QWidget* owner = QApplication::activeWindow();
+    ShowErrorBox(owner != nullptr ? owner : MainWindowOf(*this), Messages::SApplicationError, text);
+}
+
 void TQtApplication::HandleTrapped(QObject*, std::exception_ptr error) {
     CancelMouseCapture();
     try {
         std::rethrow_exception(error);
-    } catch (const Exception& e) {
+    } catch (const std::exception& e) {
         HandleException(e);
     } catch (...) {
-        // Not one of the system's errors: the fatal-error box, and the program goes on.
-        QWidget* owner = QApplication::activeWindow();
-        ShowErrorBox(owner != nullptr ? owner : MainWindowOf(*this), Messages::SApplicationError,
-                     StartupErrorTextOf(std::current_exception()));
+        ShowFatalErrorBox(StartupErrorTextOf(std::current_exception()));
     }
 }

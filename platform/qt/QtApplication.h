@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 
 #include <exception>
+#include <string>
 
 class TTrappingApplication;
 class QObject;
@@ -20,10 +21,13 @@ public:
     void Run() override;
     void Terminate() override;
     void ShowException(const Exception& error) override;
+    // The fatal-error box, without the exit: the program goes on.
+    void ShowOtherError(const std::exception& error) override;
 
 private:
     // Every error that escapes the handling of an event or a handler ends here.
     void HandleTrapped(QObject* receiver, std::exception_ptr error);
+    void ShowFatalErrorBox(const std::string& text);
 
     TTrappingApplication& FQt;
 };

@@ -55,13 +55,17 @@ void PrepareQtStartup(const char* programPath) {
 
 void QtApplicationCreated() { ApplicationReady = true; }
 
+std::string StartupErrorTextOf(const std::exception& error) {
+    const auto* exception = dynamic_cast<const Exception*>(&error);
+    const std::string className = exception != nullptr ? exception->ClassName() : TypeNameOf(typeid(error));
+    return StartupErrorText(className, ModuleName, ErrorAddress(), error.what());
+}
+
 std::string StartupErrorTextOf(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
-    } catch (const Exception& e) {
-        return StartupErrorText(e.ClassName(), ModuleName, ErrorAddress(), e.what());
     } catch (const std::exception& e) {
-        return StartupErrorText(TypeNameOf(typeid(e)), ModuleName, ErrorAddress(), e.what());
+        return StartupErrorTextOf(e);
     } catch (...) {
         return StartupErrorText("Exception", ModuleName, ErrorAddress(), "");
     }

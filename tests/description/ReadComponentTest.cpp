@@ -326,3 +326,11 @@ TEST_F(ReadComponentTest, PathThroughAReferencedComponent) {
     EXPECT_THROW_MSG(Apply(TDescriptionBuilder("Panel1").Int("PopupMenu.Left", 5).End(), Panel), EReadError,
                      Failure("Panel1", "PopupMenu.Left", "プロパティ Left は存在しません"));
 }
+
+TEST_F(ReadComponentTest, StreamIsLeftBehindTheDescription) {
+    std::string description = TDescriptionBuilder("Panel1").Int("Left", 3).End();
+    TMemoryStream stream;
+    LoadStream(stream, description + "tail");
+    ReadComponent(stream, Panel);
+    EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(description.size()));
+}

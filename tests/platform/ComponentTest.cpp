@@ -195,7 +195,8 @@ TEST(Application, HandleExceptionDropsAbort) {
     application.OnShowException = [&](const std::string& text) { shown.push_back(text); };
     application.HandleException(EAbort("quiet"));
     application.HandleException(EReadError("loud"));
-    EXPECT_EQ(shown, (std::vector<std::string>{"loud."}));
+    application.HandleException(std::runtime_error("other"));
+    EXPECT_EQ(shown, (std::vector<std::string>{"loud.", "other"}));
 }
 
 TEST(Application, TitleFromFileName) {

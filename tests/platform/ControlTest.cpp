@@ -373,3 +373,21 @@ TEST(Memo, LinesAreTheText) {
     memo.SetScrollBars(ssBoth);
     EXPECT_FALSE(memo.WrapsLines());
 }
+
+TEST(Control, RememberedTabOrdersAreArrangedWhenTheParentIsLoaded) {
+    TPanel panel(nullptr);
+    TButton* buttons[3];
+    for (auto*& button : buttons) {
+        button = new TButton(&panel);
+        button->SetParent(&panel);
+        button->SetLoading(true);
+    }
+    buttons[2]->SetTabOrder(0);
+    buttons[0]->SetTabOrder(2);
+    EXPECT_EQ(buttons[2]->GetTabOrder(), 2);
+    panel.SetLoading(true);
+    panel.Loaded();
+    EXPECT_EQ(buttons[2]->GetTabOrder(), 0);
+    EXPECT_EQ(buttons[1]->GetTabOrder(), 1);
+    EXPECT_EQ(buttons[0]->GetTabOrder(), 2);
+}

@@ -54,7 +54,7 @@ protected:
     }
     // Presses Button1, whose command raises the error, and reads the box that it brings.
     TSeenBox PressFailing(std::exception_ptr error) {
-        Form->SaveCommand = [error] { std::rethrow_exception(error); };
+        Form->Button1->SetEvent("OnClick", [error](TComponent*) { std::rethrow_exception(error); });
         TSeenBox seen;
         ReadBoxSoon(seen);
         QTest::keyClick(WidgetOf(Form->Button1), Qt::Key_Return);

@@ -16,8 +16,9 @@ class TWindowKeysTest : public TWindowTest {
 protected:
     void SetUp() override {
         TWindowTest::SetUp();
-        Form->SaveCommand = [this] { ++Presses.Save; };
-        Form->RestoreCommand = [this] { ++Presses.Restore; };
+        // The buttons' own commands write and read files; here a press is only counted.
+        Form->Button1->SetEvent("OnClick", [this](TComponent*) { ++Presses.Save; });
+        Form->Button2->SetEvent("OnClick", [this](TComponent*) { ++Presses.Restore; });
         ShowWindow();
     }
     static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -106,7 +106,11 @@ close_and_check() {
     done
     check "the close button ends the program with exit code 0" "$status" 0
     [ "$status" == timeout ] && kill "$pid"
-    check "closing leaves no file behind" "$(ls -A "$work")" ""
+    if [ -n "${savedSum:-}" ]; then
+        check "closing leaves the saved file as it was" "$(ls -A "$work") $(md5sum <"$work/AAA.dat")" "AAA.dat $savedSum"
+    else
+        check "closing leaves no file behind" "$(ls -A "$work")" ""
+    fi
     [ $failures -eq 0 ] || { echo "$failures check(s) failed; screenshots in $artifacts"; cat "$artifacts/program.log"; exit 1; }
     echo "all checks passed; screenshots in $artifacts"
     exit 0
@@ -141,6 +145,29 @@ button1="11 6 75 25"; button2="11 33 75 25"
     check "Tab moves the focus look to Button2" "$(same_box tab1 tab2 $button2)" different
     check "Tab takes the focus look from Button1" "$(same_box tab1 tab2 $button1)" same
 }
+
+# Enter on the focused Button1 saves the panel; Space on Button2 restores it from the file into a fresh panel.
+xdotool key Tab
+sleep 0.3
+xdotool key Return
+for _ in $(seq 100); do [ -s "$work/AAA.dat" ] && break; sleep 0.05; done
+check "Enter on Button1 saves the panel" "$(head -n 1 "$work/AAA.dat" 2>/dev/null | tr -d '\r')" "object Panel1: TPanel"
+check "the description has CR LF line ends" \
+    "$(head -n 1 "$work/AAA.dat" 2>/dev/null | tail -c 2 | od -An -tx1 | tr -d ' \n')" "0d0a"
+[ "$(count_dark tab2 2 146 120 14)" -eq 0 ] && emptyBefore=yes || emptyBefore=no
+check "memo's third line is empty before the restore" "$emptyBefore" yes
+xdotool key Tab
+sleep 0.3
+xdotool key space
+sleep 2
+shot restored
+check "restored panel filled again" "$(pixel restored 147 19)" "#0080FF"
+check "restored panel keeps its size" "$(pixel restored 254 101)" "#0080FF"
+[ "$(count_other restored 174 52 54 17 '#0080FF')" -gt 20 ] && captionDrawn=yes || captionDrawn=no
+check "restored panel shows its caption" "$captionDrawn" yes
+[ "$(count_dark restored 2 146 120 14)" -gt 10 ] && memoText=yes || memoText=no
+check "memo shows the file's lines" "$memoText" yes
+savedSum=$(md5sum <"$work/AAA.dat")
 
 # The window manager resizes the window: the memo spans the new width and reaches the new bottom.
 xdotool windowsize "$window" 400 500

@@ -32,3 +32,9 @@ expect restore-duplicate 1 - "EComponentError: コンポーネント名 button1 
 expect restore-child 1 - "EClassNotFound: クラス TButton が見つかりません" -- "$tool" restore "$work/child.txt"
 expect restore-binary-input 1 - "*" -- "$tool" restore "$data/design-panel.bin"
 expect restore-empty 1 - "EParserError: 1 行で OBJECT が必要です" -- "$tool" restore /dev/null
+
+# An aligned panel carries its explicit bounds, and restoring its text gives the same text again.
+printf 'object Panel1: TPanel\r\n  Align = alClient\r\nend\r\n' >"$work/aligned.txt"
+printf 'object Panel1: TPanel\r\n  Left = 0\r\n  Top = 0\r\n  Width = 284\r\n  Height = 115\r\n  Align = alClient\r\n  TabOrder = 3\r\n  ExplicitWidth = 185\r\n  ExplicitHeight = 41\r\nend\r\n' >"$work/aligned-restored.txt"
+expect restore-aligned 0 "$work/aligned-restored.txt" - -- "$tool" restore "$work/aligned.txt"
+expect restore-aligned-is-stable 0 "$work/aligned-restored.txt" - -- "$tool" restore "$work/aligned-restored.txt"
