@@ -29,6 +29,16 @@ check() { # check DESCRIPTION ACTUAL EXPECTED
     fi
 }
 
+# retry COMMAND...: runs the command until it succeeds, for up to ten seconds; the desktop answers when it can.
+retry() {
+    local attempt
+    for attempt in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 (cd "$work" && exec "$program") >"$artifacts/program.log" 2>&1 &
 pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
@@ -41,12 +51,10 @@ for _ in $(seq 100); do
     [ -n "$extents" ] && [ "$((active))" == "$window" ] && break
     sleep 0.05
 done
-sleep 0.5
 check "window is active" "$((active))" "$window"
 
 info=$(xwininfo -id "$window")
 field() { grep "$1" <<<"$info" | grep -o -- '-\?[0-9]*$'; }
-clientX=$(field 'Absolute upper-left X'); clientY=$(field 'Absolute upper-left Y')
 # The layout as stored, and scaled by the text height 17 that the window font has at 120 pixels per inch.
 case $dpi in
     96) clientWidth=284 clientHeight=332 ;;
@@ -57,8 +65,15 @@ check "client size" "$(field 'Width:')x$(field 'Height:')" "${clientWidth}x${cli
 
 IFS=', ' read -r frameLeft frameRight frameTop frameBottom <<<"$extents"
 outerWidth=$((clientWidth + frameLeft + frameRight)); outerHeight=$((clientHeight + frameTop + frameBottom))
-check "centred on the screen" "$((clientX - frameLeft)),$((clientY - frameTop))" \
-    "$(((1024 - outerWidth) / 2)),$(((768 - outerHeight) / 2))"
+centre="$(((1024 - outerWidth) / 2)),$(((768 - outerHeight) / 2))"
+# The window is placed once more when its frame is known.
+placed() {
+    info=$(xwininfo -id "$window")
+    clientX=$(field 'Absolute upper-left X'); clientY=$(field 'Absolute upper-left Y')
+    [ "$((clientX - frameLeft)),$((clientY - frameTop))" == "$centre" ]
+}
+retry placed || true
+check "centred on the screen" "$((clientX - frameLeft)),$((clientY - frameTop))" "$centre"
 
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 has() { grep -q -- "$1" <<<"$actions" && echo yes || echo no; }
@@ -116,8 +131,20 @@ close_and_check() {
     exit 0
 }
 
-shot start
+# shot_until NAME COMMAND...: takes the screenshot NAME until the command, which looks at it, succeeds.
+shot_until() {
+    local name=$1 attempt
+    shift
+    for attempt in $(seq 100); do
+        shot "$name"
+        "$@" && return 0
+        sleep 0.1
+    done
+}
+painted() { [ "$(pixel start 147 19)" == "#0080FF" ] && [ "$(count_dark start 2 117 60 20)" -gt 10 ]; }
+
 [ "$dpi" == 96 ] || close_and_check
+shot_until start painted
 check "panel fill near its top-left" "$(pixel start 147 19)" "#0080FF"
 check "panel fill near its bottom-right" "$(pixel start 254 101)" "#0080FF"
 check "panel fill left of its caption" "$(pixel start 150 60)" "#0080FF"
@@ -131,13 +158,14 @@ check "Button2 caption drawn" "$captionDrawn" yes
 check "memo line drawn" "$captionDrawn" yes
 
 # The focus look: after Tab the focus is on Button2, after a second Tab on the memo, where no button has it.
-xdotool key Tab
-sleep 0.4
-shot tab1
-xdotool key Tab
-sleep 0.4
-shot tab2
 button1="11 6 75 25"; button2="11 33 75 25"
+# shellcheck disable=SC2086
+xdotool key Tab
+shot_until tab1 eval '[ "$(same_box start tab1 $button2)" == different ]'
+# shellcheck disable=SC2086
+xdotool key Tab
+shot_until tab2 eval '[ "$(same_box tab1 tab2 $button2)" == different ]'
+
 # shellcheck disable=SC2086
 {
     check "Button1 looks focused at start" "$(same_box start tab2 $button1)" different
@@ -147,20 +175,15 @@ button1="11 6 75 25"; button2="11 33 75 25"
 }
 
 # Enter on the focused Button1 saves the panel; Space on Button2 restores it from the file into a fresh panel.
-xdotool key Tab
-sleep 0.3
-xdotool key Return
+xdotool key Tab Return
 for _ in $(seq 100); do [ -s "$work/AAA.dat" ] && break; sleep 0.05; done
 check "Enter on Button1 saves the panel" "$(head -n 1 "$work/AAA.dat" 2>/dev/null | tr -d '\r')" "object Panel1: TPanel"
 check "the description has CR LF line ends" \
     "$(head -n 1 "$work/AAA.dat" 2>/dev/null | tail -c 2 | od -An -tx1 | tr -d ' \n')" "0d0a"
 [ "$(count_dark tab2 2 146 120 14)" -eq 0 ] && emptyBefore=yes || emptyBefore=no
 check "memo's third line is empty before the restore" "$emptyBefore" yes
-xdotool key Tab
-sleep 0.3
-xdotool key space
-sleep 2
-shot restored
+xdotool key Tab space
+shot_until restored eval '[ "$(count_dark restored 2 146 120 14)" -gt 10 ]'
 check "restored panel filled again" "$(pixel restored 147 19)" "#0080FF"
 check "restored panel keeps its size" "$(pixel restored 254 101)" "#0080FF"
 [ "$(count_other restored 174 52 54 17 '#0080FF')" -gt 20 ] && captionDrawn=yes || captionDrawn=no
@@ -171,10 +194,13 @@ savedSum=$(md5sum <"$work/AAA.dat")
 
 # The window manager resizes the window: the memo spans the new width and reaches the new bottom.
 xdotool windowsize "$window" 400 500
-sleep 0.5
-info=$(xwininfo -id "$window")
+resized() {
+    info=$(xwininfo -id "$window")
+    [ "$(field 'Width:')x$(field 'Height:')" == "400x500" ]
+}
+retry resized || true
 check "resized client size" "$(field 'Width:')x$(field 'Height:')" "400x500"
-shot resized
+shot_until resized eval '[ "$(pixel resized 100 470)" == "#FFFFFF" ]'
 check "memo reaches the new right edge" "$(pixel resized 300 200)" "#FFFFFF"
 check "memo reaches the new bottom" "$(pixel resized 100 470)" "#FFFFFF"
 check "memo keeps its top" "$(pixel resized 100 112)" "$(pixel resized 100 60)"
