@@ -202,3 +202,34 @@ TEST_F(TWindowTest, ShowMaximizedOpensMaximizedWithoutTheButton) {
     EXPECT_FALSE(Window->windowHandle()->flags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(Window->windowHandle()->flags().testFlag(Qt::WindowCloseButtonHint));
 }
+
+TEST_F(TWindowTest, PanelPaintsItsColourOrTheWindowsBackground) {
+    ShowWindow();
+    auto* panel = WidgetOf(Form->Panel1);
+    const QRgb face = QApplication::palette().color(QPalette::Button).rgb();
+    auto inside = [&] { return panel->grab().toImage().pixel(3, 3); };
+    auto edges = [&] {
+        const QImage image = panel->grab().toImage();
+        return std::pair(image.pixel(0, 0), image.pixel(image.width() - 1, image.height() - 1));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"stored colour", [] {}, qRgb(0, 128, 255)},
+        {"red", [&] { Form->Panel1->SetColor(0x0000FF); }, qRgb(255, 0, 0)},
+        {"system colour", [&] { Form->Panel1->SetColor(clWindow); },
+         QApplication::palette().color(QPalette::Base).rgb()},
+        {"parent background", [&] { Form->Panel1->SetParentBackground(true); }, face},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(inside(), c.expected);
+    }
+    // The raised bevel: light top-left, dark bottom-right.
+    EXPECT_EQ(edges(), std::pair(QApplication::palette().color(QPalette::Light).rgb(),
+                                 QApplication::palette().color(QPalette::Dark).rgb()));
+}
