@@ -89,11 +89,25 @@ void TFormPeer::FollowColor() {
     setPalette(colours);
 }
 
+void TFormPeer::FollowVisible() {
+    // The first show is the application's; after it the window follows its control.
+    if (testAttribute(Qt::WA_WState_ExplicitShowHide))
+        setVisible(Form().GetVisible());
+}
+
 void TFormPeer::PlaceByRule() {
     TForm& form = Form();
     const TPosition rule = form.GetPosition();
     if (rule != poMainFormCenter && rule != poScreenCenter && rule != poDesktopCenter)
         return;
+    TApplication* application = Application();
+    auto* mainForm = application != nullptr ? dynamic_cast<TForm*>(application->MainForm()) : nullptr;
+    if (rule == poMainFormCenter && mainForm != nullptr && mainForm != &form) {
+        form.SetBounds(mainForm->GetLeft() + (mainForm->GetWidth() - form.GetWidth()) / 2,
+                       mainForm->GetTop() + (mainForm->GetHeight() - form.GetHeight()) / 2, form.GetWidth(),
+                       form.GetHeight());
+        return;
+    }
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
     const QPoint corner = screen->virtualGeometry().topLeft();

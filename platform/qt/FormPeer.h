@@ -25,7 +25,7 @@ protected:
     void FollowBounds() override;
     void FollowCaption() override;
     void FollowColor() override;
-    void FollowVisible() override {}
+    void FollowVisible() override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -233,3 +233,32 @@ TEST_F(TWindowTest, PanelPaintsItsColourOrTheWindowsBackground) {
     EXPECT_EQ(edges(), std::pair(QApplication::palette().color(QPalette::Light).rgb(),
                                  QApplication::palette().color(QPalette::Dark).rgb()));
 }
+
+TEST_F(TWindowTest, AnotherWindowIsCentredOnTheMainWindow) {
+    ShowWindow();
+    auto* second = new TForm(Application.get());
+    second->SetBounds(0, 0, 100, 80);
+    second->SetPosition(poMainFormCenter);
+    CreatePeers(*second);
+    auto* peer = dynamic_cast<TFormPeer*>(TControlPeer::Find(*second));
+    ASSERT_NE(peer, nullptr);
+    peer->ShowFirstTime();
+    // Centred by the outer sizes, which the frames of both windows are part of.
+    EXPECT_EQ(peer->size(), QSize(100, 80));
+    EXPECT_EQ(QPoint(second->GetLeft(), second->GetTop()),
+              QPoint(Form->GetLeft() + (Form->GetWidth() - second->GetWidth()) / 2,
+                     Form->GetTop() + (Form->GetHeight() - second->GetHeight()) / 2));
+    EXPECT_EQ(peer->frameGeometry().topLeft(), QPoint(second->GetLeft(), second->GetTop()));
+}
+
+TEST_F(TWindowTest, TheShownWindowFollowsItsVisibility) {
+    Form->SetVisible(false);
+    EXPECT_TRUE(Window->isHidden()) << "the first show is the application's";
+    Form->SetVisible(true);
+    EXPECT_TRUE(Window->isHidden());
+    ShowWindow();
+    Form->SetVisible(false);
+    EXPECT_TRUE(Window->isHidden());
+    Form->SetVisible(true);
+    EXPECT_TRUE(Window->isVisible());
+}
