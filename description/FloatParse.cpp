@@ -197,9 +197,61 @@ struct TRounded {
     throw EConvertError(Format(Messages::SInvalidFloat, {text}));
 }
 
+#ifdef __SIZEOF_INT128__
+using TUInt128 = unsigned __int128;
+
+int BitLength128(TUInt128 value) {
+    auto high = static_cast<std::uint64_t>(value >> 64);
+    if (high != 0) return 128 - __builtin_clzll(high);
+    auto low = static_cast<std::uint64_t>(value);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// Rounds value * 2^exponent (sticky: more nonzero bits lie below value) to the format's precision. Only for
+// values far inside the range of normal numbers of every format. False when value has too few bits to round
+// with the sticky bits behind it.
+bool RoundBits(TUInt128 value, std::int64_t exponent, bool sticky, int precision, TRounded& rounded) {
+    int length = BitLength128(value);
+    int drop = length - precision;
+    if (drop <= 0) {
+        if (sticky) return false;
+        rounded.Significand = static_cast<std::uint64_t>(value) << -drop;
+        rounded.Exponent = exponent + drop;
+        return true;
+    }
+    auto significand = static_cast<std::uint64_t>(value >> drop);
+    TUInt128 rest = value & ((TUInt128(1) << drop) - 1), half = TUInt128(1) << (drop - 1);
+    bool up = rest > half || (rest == half && (sticky || (significand & 1) != 0));
+    rounded.Exponent = exponent + drop;
+    if (up && ++significand == (precision == 64 ? 0 : std::uint64_t(1) << precision)) {
+        significand = std::uint64_t(1) << (precision - 1);
+        ++rounded.Exponent;
+    }
+    rounded.Significand = significand;
+    return true;
+}
+
+// The exact short way for up to 19 digits and a decimal exponent from -18 to 19, the notations that the text
+// writer uses: one 128-bit product, or one quotient with its remainder; 10^18 leaves the quotient 65 bits at least.
+bool RoundSmall(const TDecimal& decimal, const TBinaryFormat& format, TRounded& rounded) {
+    if (decimal.Digits.size() > 19 || decimal.Exponent < -18 || decimal.Exponent > 19) return false;
+    std::uint64_t digits = 0;
+    for (char c : decimal.Digits) digits = digits * 10 + std::uint64_t(c - '0');
+    std::uint64_t scale = 1;
+    for (std::int64_t i = decimal.Exponent < 0 ? -decimal.Exponent : decimal.Exponent; i > 0; --i) scale *= 10;
+    if (decimal.Exponent >= 0) return RoundBits(TUInt128(digits) * scale, 0, false, format.Precision, rounded);
+    int shift = 128 - (64 - __builtin_clzll(digits));
+    TUInt128 numerator = TUInt128(digits) << shift;
+    return RoundBits(numerator / scale, -shift, numerator % scale != 0, format.Precision, rounded);
+}
+#else
+bool RoundSmall(const TDecimal&, const TBinaryFormat&, TRounded&) { return false; }
+#endif
+
 // Rounds Digits * 10^Exponent to nearest, ties to even; false when it lies beyond the format's range.
 bool RoundToFormat(const TDecimal& decimal, const TBinaryFormat& format, TRounded& rounded) {
     if (decimal.Digits.empty()) return true;
+    if (RoundSmall(decimal, format, rounded)) return true;
     std::int64_t magnitude = std::int64_t(decimal.Digits.size()) + decimal.Exponent;
     // The widest format holds less than 10^4933 and nothing at or below 10^-4952 rounds to anything but zero.
     if (magnitude > 4940) return false;
