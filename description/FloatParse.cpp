@@ -129,6 +129,8 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         ++i;
     }
     bool anyDigit = false, point = false;
+    // Zeros are kept back until a digit other than 0 follows, so that trailing zeros never take room.
+    std::int64_t pendingZeros = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (c == '.' && !point) {
@@ -138,7 +140,13 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         if (!IsDigit(c)) break;
         anyDigit = true;
         if (point) --decimal.Exponent;
-        if (c != '0' || !decimal.Digits.empty()) decimal.Digits += c;
+        if (c == '0') {
+            if (!decimal.Digits.empty()) ++pendingZeros;
+            continue;
+        }
+        decimal.Digits.append(static_cast<std::size_t>(pendingZeros), '0');
+        pendingZeros = 0;
+        decimal.Digits += c;
     }
     if (!anyDigit) return false;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
@@ -151,15 +159,8 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         decimal.Exponent += negativeExponent ? -exponent : exponent;
     }
     if (i != text.size()) return false;
-    // Leading zeros after the point were counted in the exponent but not kept as digits.
-    std::size_t kept = decimal.Digits.find_last_not_of('0');
-    if (kept == std::string::npos) {
-        decimal.Digits.clear();
-        decimal.Exponent = 0;
-    } else {
-        decimal.Exponent += std::int64_t(decimal.Digits.size() - kept - 1);
-        decimal.Digits.resize(kept + 1);
-    }
+    if (decimal.Digits.empty()) decimal.Exponent = 0;
+    else decimal.Exponent += pendingZeros;
     return true;
 }
 
