@@ -413,3 +413,45 @@ TEST(RoundTrip, FloatingNumbersOfFullPrecisionSettleAfterOneReading) {
         }));
     }
 }
+
+namespace {
+
+// The deepest description that the writer and the reader both take: root, then items (or lists) to the limit,
+// with a long string in the innermost one.
+// FIXME: a string of "#" codes in the deepest items gives lines longer than the reader takes (an item is two
+// levels of indentation), so the deepest items here hold an ASCII string.
+std::string DeepestDescription(bool items) {
+    TBinaryWriter w;
+    w.WriteSignature();
+    w.WritePrefixAndHeader(0, 0, "TA", "A");
+    for (int depth = 1; depth < MaxNestingDepth; ++depth) {
+        if (items) {
+            w.WriteShortString("P");
+            w.WriteValueType(TValueType::vaCollection);
+            w.WriteInteger(65535);
+        } else if (depth == 1) {
+            w.WriteShortString("P");
+        }
+        w.WriteValueType(TValueType::vaList);
+    }
+    if (items) w.WriteShortString("S");
+    w.WriteString(items ? std::u16string(200, u'x') : std::u16string(200, u'\uFFFF'));
+    for (int depth = 1; depth < MaxNestingDepth; ++depth) {
+        w.WriteListEnd();
+        if (items) w.WriteListEnd();
+    }
+    w.WriteListEnd();
+    w.WriteListEnd();
+    return w.Bytes();
+}
+
+} // namespace
+
+TEST(RoundTrip, TheDeepestDescriptionsReadBack) {
+    for (bool items : {false, true}) {
+        SCOPED_TRACE(items ? "items" : "lists");
+        std::string binary = DeepestDescription(items);
+        std::string text = ToText(binary);
+        EXPECT_EQ(ToBinary(text), binary);
+    }
+}
