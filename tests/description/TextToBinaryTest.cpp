@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 using namespace std::string_literals;
@@ -461,4 +462,35 @@ TEST(ConvertTextToBinary, AppendsAtTheTargetPosition) {
     target.WriteBuffer("ab", 2);
     ConvertTextToBinary(source, target);
     EXPECT_EQ(StreamBytes(target), "ab" + Signature + Short("TA") + Short("") + B({0, 0}));
+}
+
+// Damaged texts are refused with a parser or conversion error, never anything worse.
+TEST(ConvertTextToBinary, DamagedTextsAreRefusedCleanly) {
+    const std::string sample = Bom +
+        "object Panel1: TPanel [2]\r\n  Left = $90\r\n  Caption = 'It''s'#13#10 + #20445\r\n  Ratio = 1.5E3s\r\n"
+        "  Money = 12c\r\n  Anchors = [akLeft, 1, 'x']\r\n  Lines.Strings = (\r\n    'a'\r\n    (1 2))\r\n"
+        "  Items = <\r\n    item [3]\r\n      W = 50\r\n    end>\r\n  Data = {0A0B}\r\n  名前 = 値.x\r\n"
+        "  inline B: TB\r\n  end\r\nend\r\n";
+    ASSERT_NO_THROW(Convert(sample));
+    std::mt19937_64 random(4711);
+    const char pieces[] = "'#$-+.,:=()[]<>{}\r\n\t 0aE\x80\xC3\xE5\xF0\xFF";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = sample;
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) {
+            std::size_t at = random() % text.size();
+            switch (random() % 4) {
+            case 0: text[at] = pieces[random() % (sizeof pieces - 1)]; break;
+            case 1: text.insert(at, 1, pieces[random() % (sizeof pieces - 1)]); break;
+            case 2: text.erase(at, 1 + random() % 8); break;
+            default: text.resize(at); break;
+            }
+            if (text.empty()) break;
+        }
+        SCOPED_TRACE(text);
+        try {
+            Convert(text);
+        } catch (const EParserError&) {
+        } catch (const EConvertError&) {
+        }
+    }
 }
