@@ -349,7 +349,10 @@ std::int64_t ParseCurrency(std::string_view text) {
     TDecimal decimal = DecimalOrFail(text);
     if (decimal.Digits.empty()) return 0;
     // 2^64 has 20 digits: anything longer is out of range at once.
-    if (std::int64_t(decimal.Digits.size()) + decimal.Exponent > 20) InvalidFloat(text);
+    std::int64_t magnitude = std::int64_t(decimal.Digits.size()) + decimal.Exponent;
+    if (magnitude > 20) InvalidFloat(text);
+    // Below 0.1 the count rounds to 0, however many digits follow.
+    if (magnitude < 0) return 0;
     TBigUnsigned numerator = DigitsValue(decimal.Digits), denominator(1);
     if (decimal.Exponent >= 0) {
         numerator.MultiplyPow5(decimal.Exponent);

@@ -179,6 +179,9 @@ TEST(FloatParse, CurrencyIsTheRoundedCountWithHalvesAwayFromZero) {
         {"-9223372036854775808", INT64_MIN},
         {"0", 0},
         {"1E-300", 0},
+        {"1.5E-20102222222222222222", 0},
+        {"0.0999999999999999999999", 0},
+        {"0.5E0", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

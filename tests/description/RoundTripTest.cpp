@@ -455,3 +455,14 @@ TEST(RoundTrip, TheDeepestDescriptionsReadBack) {
         EXPECT_EQ(ToBinary(text), binary);
     }
 }
+
+TEST(RoundTrip, LongClassNamesKeepTheirHeader) {
+    for (std::size_t length : {239u, 240u, 255u, 300u}) {
+        SCOPED_TRACE(length);
+        std::string text = "object A: T" + std::string(length - 1, 'n') + "\r\n  P = 1\r\nend\r\n";
+        std::string binary = ToBinary(text);
+        std::string cut = "object A: T" + std::string(std::min<std::size_t>(length, 255) - 1, 'n') + "\r\n  P = 1\r\nend\r\n";
+        EXPECT_EQ(ToText(binary), cut);
+        EXPECT_EQ(ToBinary(cut), binary);
+    }
+}

@@ -127,8 +127,13 @@ TEST(ConvertTextToBinary, ReadsHeadersFlagsAndChildren) {
              B({7}) + Short("y") + ends},
         {"UTF-8 names behind the mark", Bom + "object 名前: TPanel\n  幅 = 値\nend",
          Signature + Short("TPanel") + Short("名前") + Short("幅") + B({7}) + Short("値") + ends},
+        {"class name of 239 bytes", "object T" + std::string(238, 'n') + " end",
+         Signature + Short("T" + std::string(238, 'n')) + Short("") + ends},
+        // Its length byte would read as a flags byte: a flags byte without flags goes first.
+        {"class name of 240 bytes", "object T" + std::string(239, 'n') + " end",
+         Signature + B({0xF0}) + Short("T" + std::string(239, 'n')) + Short("") + ends},
         {"long names cut to 255 bytes", "object A: T" + std::string(300, 'n') + " P" + std::string(300, 'p') + " = v" + std::string(300, 'v') + " end",
-         Signature + Short("T" + std::string(254, 'n')) + Short("A") + Short("P" + std::string(254, 'p')) + B({7}) +
+         Signature + B({0xF0}) + Short("T" + std::string(254, 'n')) + Short("A") + Short("P" + std::string(254, 'p')) + B({7}) +
              Short("v" + std::string(254, 'v')) + ends},
     };
     for (const auto& c : cases) {
