@@ -257,7 +257,8 @@ TEST(ConvertTextToBinary, SetMembersAreStoredInTheAnsiCodePage) {
     }
     {
         TAnsiCodePagePin pin("UTF-8");
-        EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é']")), PropertyBinary(B({11}) + Short("été") + Short("#195") + B({0})));
+        EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é', #128, '€', #204451]")),
+                  PropertyBinary(B({11}) + Short("été") + Short("#233") + Short("#128") + Short("#226") + Short("#225") + B({0})));
     }
 }
 
