@@ -172,9 +172,10 @@ void TTextTokenizer::FillWindow() {
 // The usable part ends behind the last line feed of a full window; the rest waits for the next fill.
 void TTextTokenizer::SetUsableEnd() {
     if (FSourceEnded) return;
-    auto* lastLineFeed = static_cast<char*>(memrchr(FWindow, '\n', static_cast<std::size_t>(FFilled - FWindow)));
-    if (!lastLineFeed) Error(Messages::SLineTooLong);
-    FEnd = lastLineFeed + 1;
+    char* end = FFilled;
+    while (end > FWindow && end[-1] != '\n') --end;
+    if (end == FWindow) Error(Messages::SLineTooLong);
+    FEnd = end;
     FSavedByte = *FEnd;
     *FEnd = 0;
 }
