@@ -2,10 +2,15 @@
 
 #include "description/BinaryToText.h"
 #include "description/TextToBinary.h"
+#include "description/WriteComponent.h"
+#include "platform/Application.h"
+#include "window/PanelCommands.h"
+#include "window/Unit1.h"
 #include "platform/Errors.h"
 #include "platform/Stream.h"
 
 #include <stdexcept>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -28,6 +33,31 @@ std::string Convert(void (*conversion)(TStream&, TStream&), std::string_view byt
 }
 
 [[noreturn]] void Broken(const std::string& what) { throw std::logic_error(what); }
+
+// A set member given as a string keeps only the first byte of its first character in the ANSI code page, so a
+// code of 128 or more need not read back to itself ("#228" is the character U+00E4, whose first UTF-8 byte is
+// 195). Such members are masked before texts are compared; everything else must match exactly.
+std::string MaskHighSetMemberCodes(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\'') quoted = !quoted;
+        bool memberStart = i > 0 && (text[i - 1] == '[' || (i > 1 && text[i - 1] == ' ' && text[i - 2] == ','));
+        if (!quoted && c == '#' && memberStart) {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            if (end - i > 1 && std::stoull(text.substr(i + 1, std::min<std::size_t>(end - i - 1, 18))) >= 128) {
+                result += "#high";
+                i = end - 1;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -72,8 +102,47 @@ void RoundTrip(std::string_view bytes) {
     }
     // Floating numbers keep the precision of their written digits, so the texts are compared, and the second
     // binary description must read back to itself exactly.
-    if (text != textAgain) Broken("the text changed on the way round");
-    if (Convert(ConvertTextToBinary, textAgain) != again) Broken("the binary description changed on the way round");
+    if (MaskHighSetMemberCodes(text) != MaskHighSetMemberCodes(textAgain)) Broken("the text changed on the way round");
+    if (text == textAgain && Convert(ConvertTextToBinary, textAgain) != again)
+        Broken("the binary description changed on the way round");
+}
+
+namespace {
+// Applies the text to a fresh panel of a window in its design state and returns the panel's text afterwards.
+// Refusals of the text come out as the system's errors.
+std::string RestoredText(std::string_view bytes, bool& refused) {
+    TApplication application;
+    auto* form = new TForm1(&application);
+    delete form->Panel1;
+    TPanel& panel = PlaceFreshPanel(*form);
+    TMemoryStream source;
+    Load(source, bytes);
+    refused = false;
+    try {
+        ApplyDescriptionText(source, panel);
+    } catch (const Exception&) {
+        refused = true;
+    }
+    TMemoryStream binary, text;
+    try {
+        WriteComponent(binary, panel);
+        binary.SetPosition(0);
+        ConvertBinaryToText(binary, text);
+    } catch (const Exception& e) {
+        Broken(std::string("a restored panel cannot be written: ") + e.what());
+    }
+    return Content(text);
+}
+} // namespace
+
+void Restore(std::string_view bytes) {
+    bool refused = false;
+    std::string written = RestoredText(bytes, refused);
+    if (refused) return;
+    bool refusedAgain = false;
+    std::string again = RestoredText(written, refusedAgain);
+    if (refusedAgain) Broken("the text of a restored panel does not restore");
+    if (again != written) Broken("a restored panel's text changed when restored again");
 }
 
 } // namespace FuzzChecks

@@ -12,4 +12,7 @@ void BinaryToText(std::string_view bytes);
 // For every binary description that the reader makes of a text, the writer writes a text that reads back to a
 // description with the same text.
 void RoundTrip(std::string_view bytes);
+// The text path of a Restore: whatever a text applies to a fresh panel of the window, the panel can be written
+// again, and that text restores to itself.
+void Restore(std::string_view bytes);
 } // namespace FuzzChecks

@@ -43,3 +43,8 @@ TEST(FuzzRegressions, BinaryToText) {
     Replay(Source / "fuzz/regressions/BinaryToText", FuzzChecks::BinaryToText);
     Replay(Source / "fuzz/seeds/binary", FuzzChecks::BinaryToText);
 }
+
+TEST(FuzzRegressions, Restore) {
+    Replay(Source / "fuzz/regressions/Restore", FuzzChecks::Restore);
+    Replay(Source / "fuzz/seeds/text", FuzzChecks::Restore);
+}
