@@ -229,7 +229,19 @@ void TTextTokenizer::Next() {
     SkipBlanks();
     FTokenStart = FPos;
     FSuffix = 0;
-    switch (Classes[ByteOf(FPos)]) {
+    std::uint8_t charClass = Classes[ByteOf(FPos)];
+    // Identifiers and symbols are most tokens: they are tested before the dispatch on the rest.
+    if (charClass == ccLetter) {
+        FKind = TTokenKind::tkIdentifier;
+        FTokenEnd = FPos = IdentifierEnd(FPos + 1);
+        return;
+    }
+    if (charClass == ccOther) {
+        FKind = TTokenKind::tkSymbol;
+        FTokenEnd = ++FPos;
+        return;
+    }
+    switch (charClass) {
     case ccEnd:
         FKind = TTokenKind::tkEndOfText;
         FTokenEnd = FPos;
