@@ -154,17 +154,16 @@ void TTextParser::Step() {
     FTokens.Next();
 }
 
-// Objects, lists and collection items count toward the nesting depth; a collection itself does not.
+// Objects, lists, collections and collection items each count toward the nesting depth, as each raises the
+// writer's indentation by one level.
 void TTextParser::Open(TFrame frame) {
-    if (frame != TFrame::Collection) {
-        if (FDepth >= MaxNestingDepth) FTokens.Error(Messages::SNestingTooDeep);
-        ++FDepth;
-    }
+    if (FDepth >= MaxNestingDepth) FTokens.Error(Messages::SNestingTooDeep);
+    ++FDepth;
     FFrames.push_back(frame);
 }
 
 void TTextParser::Close() {
-    if (FFrames.back() != TFrame::Collection) --FDepth;
+    --FDepth;
     FFrames.pop_back();
 }
 

@@ -416,27 +416,27 @@ TEST(RoundTrip, FloatingNumbersOfFullPrecisionSettleAfterOneReading) {
 
 namespace {
 
-// The deepest description that the writer and the reader both take: root, then items (or lists) to the limit,
-// with a long string in the innermost one.
-// FIXME: a string of "#" codes in the deepest items gives lines longer than the reader takes (an item is two
-// levels of indentation), so the deepest items here hold an ASCII string.
+// The deepest description that the writer and the reader both take: root, then collections with one item each (or
+// lists) to the limit, with a long string of "#" codes in the innermost one.
 std::string DeepestDescription(bool items) {
     TBinaryWriter w;
     w.WriteSignature();
     w.WritePrefixAndHeader(0, 0, "TA", "A");
-    for (int depth = 1; depth < MaxNestingDepth; ++depth) {
+    const int step = items ? 2 : 1;
+    int rounds = 0;
+    for (int depth = 1; depth + step <= MaxNestingDepth; depth += step, ++rounds) {
         if (items) {
             w.WriteShortString("P");
             w.WriteValueType(TValueType::vaCollection);
             w.WriteInteger(65535);
-        } else if (depth == 1) {
+        } else if (rounds == 0) {
             w.WriteShortString("P");
         }
         w.WriteValueType(TValueType::vaList);
     }
     if (items) w.WriteShortString("S");
-    w.WriteString(items ? std::u16string(200, u'x') : std::u16string(200, u'\uFFFF'));
-    for (int depth = 1; depth < MaxNestingDepth; ++depth) {
+    w.WriteString(std::u16string(200, u'\uFFFF'));
+    for (int round = 0; round < rounds; ++round) {
         w.WriteListEnd();
         if (items) w.WriteListEnd();
     }

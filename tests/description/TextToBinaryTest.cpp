@@ -353,11 +353,11 @@ TEST(ConvertTextToBinary, BoundsTheNesting) {
     const int million = 1000000;
     const Case cases[] = {
         {"a million lists", "object A: TA\n  P =\n" + repeat("(\n", million), "1002 行で 入れ子が深すぎます"},
-        {"a million collection items", "object A: TA\n  P = <\n" + repeat("item P = <\n", million), "1002 行で 入れ子が深すぎます"},
+        {"a million collection items", "object A: TA\n  P = <\n" + repeat("item P = <\n", million), "502 行で 入れ子が深すぎます"},
         {"a million objects", repeat("object A: TA\n", million), "1001 行で 入れ子が深すぎます"},
         {"a million collections without items", "object A: TA\n  P =\n" + repeat("<\n", million), "4 行で item が必要です"},
         {"objects, lists and items together",
-         repeat("object A: TA\n", 500) + "  P = (\n" + repeat("<item Q = (\n", 300), "751 行で 入れ子が深すぎます"},
+         repeat("object A: TA\n", 500) + "  P = (\n" + repeat("<item Q = (\n", 300), "668 行で 入れ子が深すぎます"},
         {"one list too many", "object A: TA\n  P = " + repeat("(", MaxNestingDepth), "2 行で 入れ子が深すぎます"},
     };
     for (const auto& c : cases) {
