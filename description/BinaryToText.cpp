@@ -216,6 +216,7 @@ void TTextWriter::WriteList(int level) {
 }
 
 void TTextWriter::WriteCollection(int level) {
+    Enter();
     FText += '<';
     // The message about a bad value code names the innermost property being written.
     std::string outerProperty = FPropertyName;
@@ -224,6 +225,7 @@ void TTextWriter::WriteCollection(int level) {
         FPropertyName = outerProperty;
     }
     FText += '>';
+    Leave();
 }
 
 void TTextWriter::WriteCollectionItem(std::uint8_t first, int level) {

@@ -3,6 +3,7 @@
 #include "platform/Stream.h"
 #include "platform/Unicode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -33,7 +34,9 @@ void TBinaryWriter::WriteSignature() { WriteBytes(FilerSignature.data(), FilerSi
 
 void TBinaryWriter::WritePrefixAndHeader(std::uint8_t flags, std::int32_t childPosition, std::string_view className,
                                          std::string_view objectName) {
-    if (flags != 0) {
+    // A class name of 240 bytes or more would begin with a length byte that reads as the flags byte: it gets a
+    // flags byte of its own, with no flags.
+    if (flags != 0 || std::min<std::size_t>(className.size(), 255) >= 0xF0) {
         WriteByte(0xF0 | (flags & 0x0F));
         if (flags & ffChildPos) WriteInteger(childPosition);
     }

@@ -27,7 +27,8 @@ public:
     void WriteShortString(std::string_view bytes);
 
     void WriteSignature();
-    // Flags byte F0 plus the flags (when not 0), the child position (when flagged), class name, object name.
+    // Flags byte F0 plus the flags (when not 0, or when the class name takes 240 bytes or more, whose length byte
+    // would read as flags), the child position (when flagged), class name, object name.
     void WritePrefixAndHeader(std::uint8_t flags, std::int32_t childPosition, std::string_view className,
                               std::string_view objectName);
 

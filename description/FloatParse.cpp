@@ -129,6 +129,8 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         ++i;
     }
     bool anyDigit = false, point = false;
+    // Zeros are kept back until a digit other than 0 follows, so that trailing zeros never take room.
+    std::int64_t pendingZeros = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (c == '.' && !point) {
@@ -138,7 +140,13 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         if (!IsDigit(c)) break;
         anyDigit = true;
         if (point) --decimal.Exponent;
-        if (c != '0' || !decimal.Digits.empty()) decimal.Digits += c;
+        if (c == '0') {
+            if (!decimal.Digits.empty()) ++pendingZeros;
+            continue;
+        }
+        decimal.Digits.append(static_cast<std::size_t>(pendingZeros), '0');
+        pendingZeros = 0;
+        decimal.Digits += c;
     }
     if (!anyDigit) return false;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
@@ -151,15 +159,8 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         decimal.Exponent += negativeExponent ? -exponent : exponent;
     }
     if (i != text.size()) return false;
-    // Leading zeros after the point were counted in the exponent but not kept as digits.
-    std::size_t kept = decimal.Digits.find_last_not_of('0');
-    if (kept == std::string::npos) {
-        decimal.Digits.clear();
-        decimal.Exponent = 0;
-    } else {
-        decimal.Exponent += std::int64_t(decimal.Digits.size() - kept - 1);
-        decimal.Digits.resize(kept + 1);
-    }
+    if (decimal.Digits.empty()) decimal.Exponent = 0;
+    else decimal.Exponent += pendingZeros;
     return true;
 }
 
@@ -197,9 +198,61 @@ struct TRounded {
     throw EConvertError(Format(Messages::SInvalidFloat, {text}));
 }
 
+#ifdef __SIZEOF_INT128__
+using TUInt128 = unsigned __int128;
+
+int BitLength128(TUInt128 value) {
+    auto high = static_cast<std::uint64_t>(value >> 64);
+    if (high != 0) return 128 - __builtin_clzll(high);
+    auto low = static_cast<std::uint64_t>(value);
+    return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// Rounds value * 2^exponent (sticky: more nonzero bits lie below value) to the format's precision. Only for
+// values far inside the range of normal numbers of every format. False when value has too few bits to round
+// with the sticky bits behind it.
+bool RoundBits(TUInt128 value, std::int64_t exponent, bool sticky, int precision, TRounded& rounded) {
+    int length = BitLength128(value);
+    int drop = length - precision;
+    if (drop <= 0) {
+        if (sticky) return false;
+        rounded.Significand = static_cast<std::uint64_t>(value) << -drop;
+        rounded.Exponent = exponent + drop;
+        return true;
+    }
+    auto significand = static_cast<std::uint64_t>(value >> drop);
+    TUInt128 rest = value & ((TUInt128(1) << drop) - 1), half = TUInt128(1) << (drop - 1);
+    bool up = rest > half || (rest == half && (sticky || (significand & 1) != 0));
+    rounded.Exponent = exponent + drop;
+    if (up && ++significand == (precision == 64 ? 0 : std::uint64_t(1) << precision)) {
+        significand = std::uint64_t(1) << (precision - 1);
+        ++rounded.Exponent;
+    }
+    rounded.Significand = significand;
+    return true;
+}
+
+// The exact short way for up to 19 digits and a decimal exponent from -18 to 19, the notations that the text
+// writer uses: one 128-bit product, or one quotient with its remainder; 10^18 leaves the quotient 65 bits at least.
+bool RoundSmall(const TDecimal& decimal, const TBinaryFormat& format, TRounded& rounded) {
+    if (decimal.Digits.size() > 19 || decimal.Exponent < -18 || decimal.Exponent > 19) return false;
+    std::uint64_t digits = 0;
+    for (char c : decimal.Digits) digits = digits * 10 + std::uint64_t(c - '0');
+    std::uint64_t scale = 1;
+    for (std::int64_t i = decimal.Exponent < 0 ? -decimal.Exponent : decimal.Exponent; i > 0; --i) scale *= 10;
+    if (decimal.Exponent >= 0) return RoundBits(TUInt128(digits) * scale, 0, false, format.Precision, rounded);
+    int shift = 128 - (64 - __builtin_clzll(digits));
+    TUInt128 numerator = TUInt128(digits) << shift;
+    return RoundBits(numerator / scale, -shift, numerator % scale != 0, format.Precision, rounded);
+}
+#else
+bool RoundSmall(const TDecimal&, const TBinaryFormat&, TRounded&) { return false; }
+#endif
+
 // Rounds Digits * 10^Exponent to nearest, ties to even; false when it lies beyond the format's range.
 bool RoundToFormat(const TDecimal& decimal, const TBinaryFormat& format, TRounded& rounded) {
     if (decimal.Digits.empty()) return true;
+    if (RoundSmall(decimal, format, rounded)) return true;
     std::int64_t magnitude = std::int64_t(decimal.Digits.size()) + decimal.Exponent;
     // The widest format holds less than 10^4933 and nothing at or below 10^-4952 rounds to anything but zero.
     if (magnitude > 4940) return false;
@@ -296,7 +349,10 @@ std::int64_t ParseCurrency(std::string_view text) {
     TDecimal decimal = DecimalOrFail(text);
     if (decimal.Digits.empty()) return 0;
     // 2^64 has 20 digits: anything longer is out of range at once.
-    if (std::int64_t(decimal.Digits.size()) + decimal.Exponent > 20) InvalidFloat(text);
+    std::int64_t magnitude = std::int64_t(decimal.Digits.size()) + decimal.Exponent;
+    if (magnitude > 20) InvalidFloat(text);
+    // Below 0.1 the count rounds to 0, however many digits follow.
+    if (magnitude < 0) return 0;
     TBigUnsigned numerator = DigitsValue(decimal.Digits), denominator(1);
     if (decimal.Exponent >= 0) {
         numerator.MultiplyPow5(decimal.Exponent);

@@ -154,17 +154,16 @@ void TTextParser::Step() {
     FTokens.Next();
 }
 
-// Objects, lists and collection items count toward the nesting depth; a collection itself does not.
+// Objects, lists, collections and collection items each count toward the nesting depth, as each raises the
+// writer's indentation by one level.
 void TTextParser::Open(TFrame frame) {
-    if (frame != TFrame::Collection) {
-        if (FDepth >= MaxNestingDepth) FTokens.Error(Messages::SNestingTooDeep);
-        ++FDepth;
-    }
+    if (FDepth >= MaxNestingDepth) FTokens.Error(Messages::SNestingTooDeep);
+    ++FDepth;
     FFrames.push_back(frame);
 }
 
 void TTextParser::Close() {
-    if (FFrames.back() != TFrame::Collection) --FDepth;
+    --FDepth;
     FFrames.pop_back();
 }
 
@@ -416,7 +415,8 @@ void TTextParser::ParseSet() {
 }
 
 // An identifier or an integer as written, or a string as "#" and the code of its first character's first byte in
-// the ANSI code page; stored in the ANSI code page.
+// the ANSI code page; stored in the ANSI code page. Where that is UTF-8, a character up to U+00FF gives its own
+// code.
 void TTextParser::WriteSetMember() {
     switch (FTokens.Kind()) {
     case TTokenKind::tkIdentifier: {
@@ -431,8 +431,16 @@ void TTextParser::WriteSetMember() {
         std::u16string units = FTokens.StringIsWide() ? FTokens.StringUtf16() : Utf8ToUtf16(FTokens.StringUtf8());
         // The empty string has no first character to stand for.
         if (units.empty()) FTokens.Error(Messages::SInvalidString);
-        std::string bytes = Utf16ToAnsi(FirstCharacter(units));
-        unsigned code = bytes.empty() ? '?' : static_cast<unsigned char>(bytes[0]);
+        std::u16string first = FirstCharacter(units);
+        unsigned code;
+        if (first[0] <= 0xFF && AnsiCodePageIsUtf8()) {
+            // UTF-8 has no one-byte code above 127: a "#" code there keeps its value as in ISO 8859-1, so that
+            // the member reads back to itself.
+            code = first[0];
+        } else {
+            std::string bytes = Utf16ToAnsi(first);
+            code = bytes.empty() ? '?' : static_cast<unsigned char>(bytes[0]);
+        }
         std::string member(1, '#');
         member += std::to_string(code);
         FWriter.WriteShortString(member);

@@ -172,9 +172,10 @@ void TTextTokenizer::FillWindow() {
 // The usable part ends behind the last line feed of a full window; the rest waits for the next fill.
 void TTextTokenizer::SetUsableEnd() {
     if (FSourceEnded) return;
-    auto* lastLineFeed = static_cast<char*>(memrchr(FWindow, '\n', static_cast<std::size_t>(FFilled - FWindow)));
-    if (!lastLineFeed) Error(Messages::SLineTooLong);
-    FEnd = lastLineFeed + 1;
+    char* end = FFilled;
+    while (end > FWindow && end[-1] != '\n') --end;
+    if (end == FWindow) Error(Messages::SLineTooLong);
+    FEnd = end;
     FSavedByte = *FEnd;
     *FEnd = 0;
 }
@@ -228,7 +229,19 @@ void TTextTokenizer::Next() {
     SkipBlanks();
     FTokenStart = FPos;
     FSuffix = 0;
-    switch (Classes[ByteOf(FPos)]) {
+    std::uint8_t charClass = Classes[ByteOf(FPos)];
+    // Identifiers and symbols are most tokens: they are tested before the dispatch on the rest.
+    if (charClass == ccLetter) {
+        FKind = TTokenKind::tkIdentifier;
+        FTokenEnd = FPos = IdentifierEnd(FPos + 1);
+        return;
+    }
+    if (charClass == ccOther) {
+        FKind = TTokenKind::tkSymbol;
+        FTokenEnd = ++FPos;
+        return;
+    }
+    switch (charClass) {
     case ccEnd:
         FKind = TTokenKind::tkEndOfText;
         FTokenEnd = FPos;

@@ -43,6 +43,7 @@ inline constexpr std::array<std::uint8_t, 4> FilerSignature = {'T', 'P', 'F', '0
 // Object header flags.
 enum TFilerFlag : std::uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
 
-// The deepest nesting of objects, lists and collection items that a description may have, in the binary form and
-// in the text: at this depth every line that the text writer lays out still fits the reader's line limit.
+// The deepest nesting of objects, lists, collections and collection items together that a description may have,
+// in the binary form and in the text. Each raises the text's indentation by one level, so at this depth every line
+// that the text writer lays out still fits the reader's line limit.
 inline constexpr int MaxNestingDepth = 1000;

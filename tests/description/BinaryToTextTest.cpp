@@ -626,9 +626,11 @@ std::string NestedLists(int depth, bool closed) {
     return s;
 }
 
+// A collection and its item count two levels each time.
 std::string NestedCollectionItems(int depth, bool closed) {
-    std::string s = NestingHead + "\x01P" + Repeat("\x0E\x01\x01P", depth - 1) + "\x02\x01";
-    if (closed) s += Repeat(std::string(2, '\0'), depth - 1) + std::string(2, '\0');
+    const int items = (depth - 1) / 2;
+    std::string s = NestingHead + "\x01P" + Repeat("\x0E\x01\x01P", items) + "\x02\x01";
+    if (closed) s += Repeat(std::string(2, '\0'), items) + std::string(2, '\0');
     return s;
 }
 
@@ -666,7 +668,7 @@ TEST(ConvertBinaryToText, NestingUpToTheLimitIsWritten) {
         EXPECT_EQ(text.substr(text.size() - 5), "end\r\n");
     }
     EXPECT_EQ(Convert(NestedLists(3, true)), "object T\r\n  P = (\r\n    ())\r\nend\r\n");
-    EXPECT_EQ(Convert(NestedCollectionItems(2, true)), "object T\r\n  P = <\r\n    item\r\n      P = 1\r\n    end>\r\nend\r\n");
+    EXPECT_EQ(Convert(NestedCollectionItems(3, true)), "object T\r\n  P = <\r\n    item\r\n      P = 1\r\n    end>\r\nend\r\n");
     EXPECT_EQ(Convert(NestedObjects(2, true)), "object T\r\n  object T\r\n  end\r\nend\r\n");
     EXPECT_EQ(Convert(NestedMixture(1, true)), "object T\r\n"
                                                "  object T\r\n"
@@ -676,9 +678,9 @@ TEST(ConvertBinaryToText, NestingUpToTheLimitIsWritten) {
                                                "      end>\r\n"
                                                "  end\r\n"
                                                "end\r\n");
-    // The root, then 333 rounds of three levels each.
-    EXPECT_NO_THROW(Convert(NestedMixture((MaxNestingDepth - 1) / 3, true)));
-    EXPECT_THROW_MSG(Convert(NestedMixture((MaxNestingDepth - 1) / 3 + 1, true)), EReadError,
+    // The root, then 249 rounds of four levels each: object, collection, item, list.
+    EXPECT_NO_THROW(Convert(NestedMixture((MaxNestingDepth - 1) / 4, true)));
+    EXPECT_THROW_MSG(Convert(NestedMixture((MaxNestingDepth - 1) / 4 + 1, true)), EReadError,
                      Messages::SNestingTooDeep);
 }
 

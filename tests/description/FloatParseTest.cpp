@@ -29,10 +29,10 @@ std::uint64_t DoubleBits(double value) {
 std::string InvalidFloat(const std::string& text) { return "'" + text + "' は浮動小数点数ではありません"; }
 
 // A random decimal token: sign, digits with a point somewhere, and an exponent.
-std::string RandomDecimal(std::mt19937_64& random, int minExponent, int maxExponent) {
+std::string RandomDecimal(std::mt19937_64& random, int minExponent, int maxExponent, int maxDigits = 25) {
     std::string text;
     if (random() % 2) text += '-';
-    int digits = 1 + static_cast<int>(random() % 25);
+    int digits = 1 + static_cast<int>(random() % maxDigits);
     int point = static_cast<int>(random() % (digits + 1));
     for (int i = 0; i < digits; ++i) {
         if (i == point && i != 0) text += '.';
@@ -180,6 +180,9 @@ TEST(FloatParse, CurrencyIsTheRoundedCountWithHalvesAwayFromZero) {
         {"-9223372036854775808", INT64_MIN},
         {"0", 0},
         {"1E-300", 0},
+        {"1.5E-20102222222222222222", 0},
+        {"0.0999999999999999999999", 0},
+        {"0.5E0", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -190,23 +193,24 @@ TEST(FloatParse, CurrencyIsTheRoundedCountWithHalvesAwayFromZero) {
 // The C library's conversions are correctly rounded on this platform; they serve as an independent check.
 TEST(FloatParse, AgreesWithTheCLibraryOnRandomDecimals) {
     std::mt19937_64 random(20261220);
-    for (int i = 0; i < 3000; ++i) {
-        std::string text = RandomDecimal(random, -340, 330);
+    for (int i = 0; i < 6000; ++i) {
+        std::string text = i % 2 ? RandomDecimal(random, -340, 330) : RandomDecimal(random, -22, 20, 19);
         SCOPED_TRACE(text);
         double expected = std::strtod(text.c_str(), nullptr);
         if (std::isinf(expected)) EXPECT_THROW(ParseDouble(text), EConvertError);
         else EXPECT_EQ(DoubleBits(ParseDouble(text)), DoubleBits(expected));
     }
-    for (int i = 0; i < 3000; ++i) {
-        std::string text = RandomDecimal(random, -60, 40);
+    for (int i = 0; i < 6000; ++i) {
+        std::string text = i % 2 ? RandomDecimal(random, -60, 40) : RandomDecimal(random, -22, 20, 19);
         SCOPED_TRACE(text);
         float expected = std::strtof(text.c_str(), nullptr);
         if (std::isinf(expected)) EXPECT_THROW(ParseSingle(text), EConvertError);
         else EXPECT_EQ(SingleBits(ParseSingle(text)), SingleBits(expected));
     }
     if constexpr (LDBL_MANT_DIG == 64) {
-        for (int i = 0; i < 3000; ++i) {
-            std::string text = RandomDecimal(random, -4970, 4940);
+        for (int i = 0; i < 6000; ++i) {
+            // Half of them short, as the text writer prints them.
+            std::string text = i % 2 ? RandomDecimal(random, -4970, 4940) : RandomDecimal(random, -22, 20, 19);
             SCOPED_TRACE(text);
             long double expected = std::strtold(text.c_str(), nullptr);
             if (std::isinf(expected)) {

@@ -413,3 +413,56 @@ TEST(RoundTrip, FloatingNumbersOfFullPrecisionSettleAfterOneReading) {
         }));
     }
 }
+
+namespace {
+
+// The deepest description that the writer and the reader both take: root, then collections with one item each (or
+// lists) to the limit, with a long string of "#" codes in the innermost one.
+std::string DeepestDescription(bool items) {
+    TBinaryWriter w;
+    w.WriteSignature();
+    w.WritePrefixAndHeader(0, 0, "TA", "A");
+    const int step = items ? 2 : 1;
+    int rounds = 0;
+    for (int depth = 1; depth + step <= MaxNestingDepth; depth += step, ++rounds) {
+        if (items) {
+            w.WriteShortString("P");
+            w.WriteValueType(TValueType::vaCollection);
+            w.WriteInteger(65535);
+        } else if (rounds == 0) {
+            w.WriteShortString("P");
+        }
+        w.WriteValueType(TValueType::vaList);
+    }
+    if (items) w.WriteShortString("S");
+    w.WriteString(std::u16string(200, u'\uFFFF'));
+    for (int round = 0; round < rounds; ++round) {
+        w.WriteListEnd();
+        if (items) w.WriteListEnd();
+    }
+    w.WriteListEnd();
+    w.WriteListEnd();
+    return w.Bytes();
+}
+
+} // namespace
+
+TEST(RoundTrip, TheDeepestDescriptionsReadBack) {
+    for (bool items : {false, true}) {
+        SCOPED_TRACE(items ? "items" : "lists");
+        std::string binary = DeepestDescription(items);
+        std::string text = ToText(binary);
+        EXPECT_EQ(ToBinary(text), binary);
+    }
+}
+
+TEST(RoundTrip, LongClassNamesKeepTheirHeader) {
+    for (std::size_t length : {239u, 240u, 255u, 300u}) {
+        SCOPED_TRACE(length);
+        std::string text = "object A: T" + std::string(length - 1, 'n') + "\r\n  P = 1\r\nend\r\n";
+        std::string binary = ToBinary(text);
+        std::string cut = "object A: T" + std::string(std::min<std::size_t>(length, 255) - 1, 'n') + "\r\n  P = 1\r\nend\r\n";
+        EXPECT_EQ(ToText(binary), cut);
+        EXPECT_EQ(ToBinary(cut), binary);
+    }
+}

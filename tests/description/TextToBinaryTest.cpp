@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 using namespace std::string_literals;
@@ -126,8 +127,13 @@ TEST(ConvertTextToBinary, ReadsHeadersFlagsAndChildren) {
              B({7}) + Short("y") + ends},
         {"UTF-8 names behind the mark", Bom + "object 名前: TPanel\n  幅 = 値\nend",
          Signature + Short("TPanel") + Short("名前") + Short("幅") + B({7}) + Short("値") + ends},
+        {"class name of 239 bytes", "object T" + std::string(238, 'n') + " end",
+         Signature + Short("T" + std::string(238, 'n')) + Short("") + ends},
+        // Its length byte would read as a flags byte: a flags byte without flags goes first.
+        {"class name of 240 bytes", "object T" + std::string(239, 'n') + " end",
+         Signature + B({0xF0}) + Short("T" + std::string(239, 'n')) + Short("") + ends},
         {"long names cut to 255 bytes", "object A: T" + std::string(300, 'n') + " P" + std::string(300, 'p') + " = v" + std::string(300, 'v') + " end",
-         Signature + Short("T" + std::string(254, 'n')) + Short("A") + Short("P" + std::string(254, 'p')) + B({7}) +
+         Signature + B({0xF0}) + Short("T" + std::string(254, 'n')) + Short("A") + Short("P" + std::string(254, 'p')) + B({7}) +
              Short("v" + std::string(254, 'v')) + ends},
     };
     for (const auto& c : cases) {
@@ -251,7 +257,8 @@ TEST(ConvertTextToBinary, SetMembersAreStoredInTheAnsiCodePage) {
     }
     {
         TAnsiCodePagePin pin("UTF-8");
-        EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é']")), PropertyBinary(B({11}) + Short("été") + Short("#195") + B({0})));
+        EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é', #128, '€', #204451]")),
+                  PropertyBinary(B({11}) + Short("été") + Short("#233") + Short("#128") + Short("#226") + Short("#225") + B({0})));
     }
 }
 
@@ -346,11 +353,11 @@ TEST(ConvertTextToBinary, BoundsTheNesting) {
     const int million = 1000000;
     const Case cases[] = {
         {"a million lists", "object A: TA\n  P =\n" + repeat("(\n", million), "1002 行で 入れ子が深すぎます"},
-        {"a million collection items", "object A: TA\n  P = <\n" + repeat("item P = <\n", million), "1002 行で 入れ子が深すぎます"},
+        {"a million collection items", "object A: TA\n  P = <\n" + repeat("item P = <\n", million), "502 行で 入れ子が深すぎます"},
         {"a million objects", repeat("object A: TA\n", million), "1001 行で 入れ子が深すぎます"},
         {"a million collections without items", "object A: TA\n  P =\n" + repeat("<\n", million), "4 行で item が必要です"},
         {"objects, lists and items together",
-         repeat("object A: TA\n", 500) + "  P = (\n" + repeat("<item Q = (\n", 300), "751 行で 入れ子が深すぎます"},
+         repeat("object A: TA\n", 500) + "  P = (\n" + repeat("<item Q = (\n", 300), "668 行で 入れ子が深すぎます"},
         {"one list too many", "object A: TA\n  P = " + repeat("(", MaxNestingDepth), "2 行で 入れ子が深すぎます"},
     };
     for (const auto& c : cases) {
@@ -462,4 +469,35 @@ TEST(ConvertTextToBinary, AppendsAtTheTargetPosition) {
     target.WriteBuffer("ab", 2);
     ConvertTextToBinary(source, target);
     EXPECT_EQ(StreamBytes(target), "ab" + Signature + Short("TA") + Short("") + B({0, 0}));
+}
+
+// Damaged texts are refused with a parser or conversion error, never anything worse.
+TEST(ConvertTextToBinary, DamagedTextsAreRefusedCleanly) {
+    const std::string sample = Bom +
+        "object Panel1: TPanel [2]\r\n  Left = $90\r\n  Caption = 'It''s'#13#10 + #20445\r\n  Ratio = 1.5E3s\r\n"
+        "  Money = 12c\r\n  Anchors = [akLeft, 1, 'x']\r\n  Lines.Strings = (\r\n    'a'\r\n    (1 2))\r\n"
+        "  Items = <\r\n    item [3]\r\n      W = 50\r\n    end>\r\n  Data = {0A0B}\r\n  名前 = 値.x\r\n"
+        "  inline B: TB\r\n  end\r\nend\r\n";
+    ASSERT_NO_THROW(Convert(sample));
+    std::mt19937_64 random(4711);
+    const char pieces[] = "'#$-+.,:=()[]<>{}\r\n\t 0aE\x80\xC3\xE5\xF0\xFF";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = sample;
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n) {
+            std::size_t at = random() % text.size();
+            switch (random() % 4) {
+            case 0: text[at] = pieces[random() % (sizeof pieces - 1)]; break;
+            case 1: text.insert(at, 1, pieces[random() % (sizeof pieces - 1)]); break;
+            case 2: text.erase(at, 1 + random() % 8); break;
+            default: text.resize(at); break;
+            }
+            if (text.empty()) break;
+        }
+        SCOPED_TRACE(text);
+        try {
+            Convert(text);
+        } catch (const EParserError&) {
+        } catch (const EConvertError&) {
+        }
+    }
 }

@@ -19,3 +19,7 @@ expect binary-empty 1 - "EParserError: 1 行で OBJECT が必要です" -- "$too
 long_text() { echo "object A: TA"; yes "  Tag = 1" | head -n 300000; echo "end"; }
 long_text >"$work/long.txt"
 expect check-long-pipe 0 - - -- sh -c "cat '$work/long.txt' | '$tool' check"
+
+# The shared fixtures: the design panel's text reads into its binary description.
+expect binary-design-panel 0 "$data/design-panel.bin" - -- "$tool" binary "$data/design-panel.txt"
+expect binary-of-text 0 "$data/design-panel.bin" - -- sh -c "'$tool' text '$data/design-panel.bin' | '$tool' binary"
