@@ -4,6 +4,7 @@
 
 #include "platform/qt/Conversions.h"
 #include "platform/qt/Fonts.h"
+#include "platform/qt/ProgramIcon.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/Startup.h"
 #include "platform/qt/TrappingApplication.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     TTrappingApplication qt(argc, argv);
     QtApplicationCreated();
     RegisterApplicationFonts();
+    // The window has no icon of its own and shows the program's.
+    qt.setWindowIcon(ProgramIcon());
     try {
         TQtApplication application(qt);
         application.Initialize();

@@ -81,6 +81,9 @@ check "title bar has the close button" "$(has _NET_WM_ACTION_CLOSE)" yes
 check "title bar has no minimize button" "$(has _NET_WM_ACTION_MINIMIZE)" no
 check "title bar has no maximize button" "$(has _NET_WM_ACTION_MAXIMIZE)" no
 check "the window is resizable" "$(has _NET_WM_ACTION_RESIZE)" yes
+iconProperty=$(xprop -id "$window" -notype 32c _NET_WM_ICON | head -c 200 || true)
+grep -q '= 256, 256' <<<"$iconProperty" && icon=yes || icon=no
+check "the window shows the program icon" "$icon" yes
 
 shot() { import -window root "$artifacts/$1.png"; }
 # pixel SHOT X Y: the colour at a client-area point as #RRGGBB.
