@@ -1,4 +1,5 @@
-// A bare Qt Widgets window of the main window's client size, centred like it: the baseline of the start-up bench.
+// A bare Qt Widgets window of the main window's client size, centred like it: the baseline of the start-up
+// bench.
 
 #include <QApplication>
 #include <QScreen>

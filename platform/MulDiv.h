@@ -11,10 +11,10 @@ constexpr std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
     const std::int64_t product = static_cast<std::int64_t>(a) * b;
     const bool negative = (product < 0) != (c < 0);
     // |a * b| is at most 2^62, so twice it still fits in 64 unsigned bits.
-    const std::uint64_t magnitude = product < 0 ? 0 - static_cast<std::uint64_t>(product)
-                                                : static_cast<std::uint64_t>(product);
-    const std::uint64_t divisor = c < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(c))
-                                        : static_cast<std::uint64_t>(c);
+    const std::uint64_t magnitude =
+        product < 0 ? 0 - static_cast<std::uint64_t>(product) : static_cast<std::uint64_t>(product);
+    const std::uint64_t divisor =
+        c < 0 ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(c)) : static_cast<std::uint64_t>(c);
     const std::uint64_t quotient = (2 * magnitude + divisor) / (2 * divisor);
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);

@@ -3,7 +3,8 @@
 #include "platform/qt/Conversions.h"
 #include "platform/qt/TrappingApplication.h"
 
-TButtonPeer::TButtonPeer(TButton& button, QWidget* parent) : QPushButton(parent), TControlPeer(button, *this) {
+TButtonPeer::TButtonPeer(TButton& button, QWidget* parent)
+    : QPushButton(parent), TControlPeer(button, *this) {
     // Enter is the window's to handle: it presses the focused button only without Shift, Ctrl or Alt.
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -22,4 +23,6 @@ void TButtonPeer::Press() {
     application->RunTrapped(this, [control] { control->Click(); });
 }
 
-void TButtonPeer::FollowCaption() { setText(ToQString(Control()->GetCaption())); }
+void TButtonPeer::FollowCaption() {
+    setText(ToQString(Control()->GetCaption()));
+}

@@ -60,23 +60,47 @@ TControlPeer* TControlPeer::Find(const TControl& control) {
     return found == Registry().end() ? nullptr : found->second;
 }
 
-TControlPeer* TControlPeer::OfWidget(QWidget* widget) { return dynamic_cast<TControlPeer*>(widget); }
+TControlPeer* TControlPeer::OfWidget(QWidget* widget) {
+    return dynamic_cast<TControlPeer*>(widget);
+}
 
 void TControlPeer::Changed(TControl& control, TChange change) {
     if (&control != FControl)
         return;
     switch (change) {
-    case TChange::Bounds: FollowBounds(); break;
-    case TChange::Caption: FollowCaption(); break;
-    case TChange::Color: FollowColor(); break;
-    case TChange::Font: FollowFont(); break;
-    case TChange::Visible: FollowVisible(); break;
-    case TChange::Parent: FollowParent(); break;
-    case TChange::ZOrder: FollowZOrder(); break;
-    case TChange::Appearance: FollowAppearance(); break;
-    case TChange::Repaint: FWidget.repaint(); break;
-    case TChange::ChildAdded: CreatePeers(*FControl); break;
-    case TChange::Destroying: Detach(); break;
+    case TChange::Bounds:
+        FollowBounds();
+        break;
+    case TChange::Caption:
+        FollowCaption();
+        break;
+    case TChange::Color:
+        FollowColor();
+        break;
+    case TChange::Font:
+        FollowFont();
+        break;
+    case TChange::Visible:
+        FollowVisible();
+        break;
+    case TChange::Parent:
+        FollowParent();
+        break;
+    case TChange::ZOrder:
+        FollowZOrder();
+        break;
+    case TChange::Appearance:
+        FollowAppearance();
+        break;
+    case TChange::Repaint:
+        FWidget.repaint();
+        break;
+    case TChange::ChildAdded:
+        CreatePeers(*FControl);
+        break;
+    case TChange::Destroying:
+        Detach();
+        break;
     }
 }
 
@@ -94,7 +118,9 @@ void TControlPeer::FollowBounds() {
     FWidget.setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }
 
-void TControlPeer::FollowColor() { FWidget.update(); }
+void TControlPeer::FollowColor() {
+    FWidget.update();
+}
 
 void TControlPeer::FollowFont() {
     FWidget.setFont(ToQFont(FControl->Font()));
@@ -106,7 +132,9 @@ void TControlPeer::FollowFont() {
     FWidget.setPalette(palette);
 }
 
-void TControlPeer::FollowVisible() { FWidget.setVisible(FControl->GetVisible()); }
+void TControlPeer::FollowVisible() {
+    FWidget.setVisible(FControl->GetVisible());
+}
 
 void TControlPeer::FollowAppearance() {
     FWidget.setEnabled(FControl->GetEnabled());

@@ -10,33 +10,63 @@ namespace {
 
 // The places of the desktop's colours in the system colour table.
 enum TSystemColorIndex : int {
-    ScrollBar = 0, Background = 1, ActiveCaption = 2, Window = 5, WindowFrame = 6, MenuText = 7, WindowText = 8,
-    CaptionText = 9, Highlight = 13, HighlightText = 14, BtnFace = 15, BtnShadow = 16, GrayText = 17,
-    BtnText = 18, BtnHighlight = 20, DarkShadow3D = 21, Light3D = 22, InfoText = 23, InfoBk = 24,
+    ScrollBar = 0,
+    Background = 1,
+    ActiveCaption = 2,
+    Window = 5,
+    WindowFrame = 6,
+    MenuText = 7,
+    WindowText = 8,
+    CaptionText = 9,
+    Highlight = 13,
+    HighlightText = 14,
+    BtnFace = 15,
+    BtnShadow = 16,
+    GrayText = 17,
+    BtnText = 18,
+    BtnHighlight = 20,
+    DarkShadow3D = 21,
+    Light3D = 22,
+    InfoText = 23,
+    InfoBk = 24,
 };
 
 QColor SystemColor(int index, const QPalette& palette) {
     switch (index) {
-    case Window: return palette.color(QPalette::Base);
+    case Window:
+        return palette.color(QPalette::Base);
     case WindowText:
     case MenuText:
-    case CaptionText: return palette.color(QPalette::WindowText);
-    case Highlight: return palette.color(QPalette::Highlight);
-    case HighlightText: return palette.color(QPalette::HighlightedText);
-    case BtnShadow: return palette.color(QPalette::Dark);
-    case GrayText: return palette.color(QPalette::Disabled, QPalette::Text);
-    case BtnText: return palette.color(QPalette::ButtonText);
-    case BtnHighlight: return palette.color(QPalette::Light);
+    case CaptionText:
+        return palette.color(QPalette::WindowText);
+    case Highlight:
+        return palette.color(QPalette::Highlight);
+    case HighlightText:
+        return palette.color(QPalette::HighlightedText);
+    case BtnShadow:
+        return palette.color(QPalette::Dark);
+    case GrayText:
+        return palette.color(QPalette::Disabled, QPalette::Text);
+    case BtnText:
+        return palette.color(QPalette::ButtonText);
+    case BtnHighlight:
+        return palette.color(QPalette::Light);
     case DarkShadow3D:
-    case WindowFrame: return palette.color(QPalette::Shadow);
-    case Light3D: return palette.color(QPalette::Midlight);
-    case InfoText: return palette.color(QPalette::ToolTipText);
-    case InfoBk: return palette.color(QPalette::ToolTipBase);
-    case ActiveCaption: return palette.color(QPalette::Highlight);
+    case WindowFrame:
+        return palette.color(QPalette::Shadow);
+    case Light3D:
+        return palette.color(QPalette::Midlight);
+    case InfoText:
+        return palette.color(QPalette::ToolTipText);
+    case InfoBk:
+        return palette.color(QPalette::ToolTipBase);
+    case ActiveCaption:
+        return palette.color(QPalette::Highlight);
     case ScrollBar:
     case Background:
     case BtnFace:
-    default: return palette.color(QPalette::Button);
+    default:
+        return palette.color(QPalette::Button);
     }
 }
 
@@ -75,5 +105,6 @@ QString ToQString(const std::u16string& text) {
 }
 
 std::u16string ToUtf16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
 }

@@ -21,7 +21,9 @@ void ShowErrorBox(QWidget* owner, const std::string& title, const std::string& t
         focused->setFocus(Qt::OtherFocusReason);
 }
 
-void ShowStartupErrorBox(const std::string& text) { ShowErrorBox(nullptr, Messages::SApplicationError, text); }
+void ShowStartupErrorBox(const std::string& text) {
+    ShowErrorBox(nullptr, Messages::SApplicationError, text);
+}
 
 void CancelMouseCapture() {
     if (QWidget* grabber = QWidget::mouseGrabber())

@@ -20,7 +20,9 @@ const char* const TahomaCandidates[] = {
     "/usr/share/fonts/wine/tahoma.ttf",
 };
 
-bool IsKnownFamily(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
+bool IsKnownFamily(const QString& family) {
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
 
 quint16 BigEndian16(const QByteArray& table, int offset) {
     return qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(table.constData()) + offset);
@@ -45,7 +47,9 @@ QString WindowFontFamily() {
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-QString MemoFontFamily() { return "Courier New"; }
+QString MemoFontFamily() {
+    return "Courier New";
+}
 
 QFont FontOfHeight(const QString& family, int characterHeight) {
     QFont font(family);

@@ -3,10 +3,10 @@
 #include "platform/Application.h"
 #include "platform/Button.h"
 #include "platform/Memo.h"
+#include "platform/Placement.h"
 #include "platform/WinControl.h"
 #include "platform/qt/ButtonPeer.h"
 #include "platform/qt/Conversions.h"
-#include "platform/Placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,8 +21,8 @@ namespace {
 
 constexpr int FrameWaitMs = 2000;
 
-constexpr Qt::WindowFlags TitleBarWithCloseOnly =
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags TitleBarWithCloseOnly = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // The windowed controls in tab order, the controls inside each following it.
 void CollectTabOrder(const TWinControl& container, std::vector<TWinControl*>& order) {
@@ -48,7 +48,9 @@ TFormPeer::TFormPeer(TForm& form) : QWidget(nullptr, TitleBarWithCloseOnly), TCo
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
-TFormPeer::~TFormPeer() { qApp->removeEventFilter(this); }
+TFormPeer::~TFormPeer() {
+    qApp->removeEventFilter(this);
+}
 
 void TFormPeer::ShowFirstTime() {
     FollowAll();
@@ -81,7 +83,9 @@ void TFormPeer::FollowBounds() {
         resize(form.ClientWidth(), form.ClientHeight());
 }
 
-void TFormPeer::FollowCaption() { setWindowTitle(ToQString(Form().GetCaption())); }
+void TFormPeer::FollowCaption() {
+    setWindowTitle(ToQString(Form().GetCaption()));
+}
 
 void TFormPeer::FollowColor() {
     QPalette colours = palette();
@@ -111,8 +115,8 @@ void TFormPeer::PlaceByRule() {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
     const QPoint corner = screen->virtualGeometry().topLeft();
-    const TScreenPoint place =
-        CentredOnScreen(area.width(), area.height(), form.GetWidth(), form.GetHeight(), corner.x(), corner.y());
+    const TScreenPoint place = CentredOnScreen(area.width(), area.height(), form.GetWidth(), form.GetHeight(),
+                                               corner.x(), corner.y());
     form.SetBounds(place.X, place.Y, form.GetWidth(), form.GetHeight());
 }
 
@@ -124,7 +128,8 @@ void TFormPeer::TakeFrame() {
     const int frameWidth = frame.width() - client.width();
     const int frameHeight = frame.height() - client.height();
     TForm& form = Form();
-    if (frameWidth == form.GetWidth() - form.ClientWidth() && frameHeight == form.GetHeight() - form.ClientHeight())
+    if (frameWidth == form.GetWidth() - form.ClientWidth() &&
+        frameHeight == form.GetHeight() - form.ClientHeight())
         return;
     form.SetFrameSize(frameWidth, frameHeight);
     // The rule waits for the outer size; once it is known the window is placed for good.
@@ -156,8 +161,11 @@ bool TFormPeer::event(QEvent* event) {
     case QEvent::Resize:
     case QEvent::WindowActivate:
     case QEvent::Expose:
-    case QEvent::UpdateRequest: TakeFrame(); break;
-    default: break;
+    case QEvent::UpdateRequest:
+        TakeFrame();
+        break;
+    default:
+        break;
     }
     if (event->type() == QEvent::WindowActivate && QApplication::focusWidget() == nullptr)
         SelectNext(true, true);
@@ -179,7 +187,8 @@ void TFormPeer::moveEvent(QMoveEvent* event) {
 void TFormPeer::closeEvent(QCloseEvent* event) {
     // Granted at once, with no question; closing the main window ends the application.
     event->accept();
-    if (TApplication* application = Application(); application != nullptr && application->MainForm() == Control())
+    if (TApplication* application = Application();
+        application != nullptr && application->MainForm() == Control())
         QCoreApplication::quit();
 }
 
@@ -189,7 +198,8 @@ void TFormPeer::SelectNext(bool forward, bool tabStopsOnly) {
     if (order.empty())
         return;
     TControlPeer* focusedPeer = OfWidget(QApplication::focusWidget());
-    TControl* focused = focusedPeer != nullptr && focusedPeer->Control() != Control() ? focusedPeer->Control() : nullptr;
+    TControl* focused =
+        focusedPeer != nullptr && focusedPeer->Control() != Control() ? focusedPeer->Control() : nullptr;
     const auto count = static_cast<int>(order.size());
     int start = forward ? -1 : count;
     for (int i = 0; i < count; ++i)
@@ -199,7 +209,9 @@ void TFormPeer::SelectNext(bool forward, bool tabStopsOnly) {
         const int index = ((start + (forward ? step : -step)) % count + count) % count;
         TWinControl* candidate = order[static_cast<std::size_t>(index)];
         if (CanTakeFocus(*candidate, tabStopsOnly)) {
-            TControlPeer::Find(*candidate)->Widget().setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            TControlPeer::Find(*candidate)
+                ->Widget()
+                .setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
     }
@@ -243,7 +255,8 @@ bool TFormPeer::HandleKey(QWidget* focused, const QKeyEvent& key) {
             return true;
         }
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 

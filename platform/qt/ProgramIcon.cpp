@@ -15,8 +15,10 @@ QPixmap IconImage(int size) {
     painter.fillRect(panel, QColor(0, 128, 255));
     painter.fillRect(QRect(panel.left(), panel.top(), panel.width(), bevel), Qt::white);
     painter.fillRect(QRect(panel.left(), panel.top(), bevel, panel.height()), Qt::white);
-    painter.fillRect(QRect(panel.left(), panel.bottom() - bevel + 1, panel.width(), bevel), QColor(64, 64, 64));
-    painter.fillRect(QRect(panel.right() - bevel + 1, panel.top(), bevel, panel.height()), QColor(64, 64, 64));
+    painter.fillRect(QRect(panel.left(), panel.bottom() - bevel + 1, panel.width(), bevel),
+                     QColor(64, 64, 64));
+    painter.fillRect(QRect(panel.right() - bevel + 1, panel.top(), bevel, panel.height()),
+                     QColor(64, 64, 64));
     return image;
 }
 

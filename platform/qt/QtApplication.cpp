@@ -23,7 +23,8 @@ QWidget* MainWindowOf(const TApplication& application) {
 
 TQtApplication::TQtApplication(TTrappingApplication& qt) : FQt(qt) {
     SetTitle(TitleFromFileName(QCoreApplication::applicationFilePath().toStdString()));
-    FQt.SetErrorHandler([this](QObject* receiver, std::exception_ptr error) { HandleTrapped(receiver, error); });
+    FQt.SetErrorHandler(
+        [this](QObject* receiver, std::exception_ptr error) { HandleTrapped(receiver, error); });
 }
 
 TQtApplication::~TQtApplication() {
@@ -53,7 +54,9 @@ void TQtApplication::ShowException(const Exception& error) {
     ShowErrorBox(owner != nullptr ? owner : MainWindowOf(*this), Title(), ExceptionText(error));
 }
 
-void TQtApplication::ShowOtherError(const std::exception& error) { ShowFatalErrorBox(StartupErrorTextOf(error)); }
+void TQtApplication::ShowOtherError(const std::exception& error) {
+    ShowFatalErrorBox(StartupErrorTextOf(error));
+}
 
 void TQtApplication::ShowFatalErrorBox(const std::string& text) {
     QWidget* owner = QApplication::activeWindow();

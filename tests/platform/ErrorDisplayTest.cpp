@@ -12,8 +12,8 @@
 
 namespace {
 
-// Raises a chain of errors, outermost first, each carrying the next as its nested error, as handlers that wrap
-// what they caught would.
+// Raises a chain of errors, outermost first, each carrying the next as its nested error, as handlers that
+// wrap what they caught would.
 std::exception_ptr Chain(const std::vector<std::string>& messages) {
     std::exception_ptr inner;
     for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
@@ -110,7 +110,8 @@ TEST(StartupErrorText, PlacesTheErrorThenItsMessageWithItsOwnPeriodRule) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(StartupErrorText("EResNotFound", "panel", address, c.message),
-                  std::string("EResNotFound がモジュール panel の 00000000004A2B10 で発生しました。") + c.expectedTail);
+                  std::string("EResNotFound がモジュール panel の 00000000004A2B10 で発生しました。") +
+                      c.expectedTail);
     }
 }
 

@@ -26,7 +26,8 @@ void ReadBoxSoon(TSeenBox& seen) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr)
             return;
-        seen = {true, box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget()};
+        seen = {true,        box->windowTitle(),     box->text(),
+                box->icon(), box->standardButtons(), box->parentWidget()};
         box->button(QMessageBox::Ok)->click();
     });
 }

@@ -37,7 +37,8 @@ TEST(Fonts, MemoFontResolvesToAFixedPitchFace) {
 }
 
 TEST(Fonts, CaptionsHaveNoMissingGlyphs) {
-    const char* const captions[] = {"保存", "読み出し", "Panel1", "Form1", "Memo1", "アプリケーション エラー"};
+    const char* const captions[] = {"保存",  "読み出し", "Panel1",
+                                    "Form1", "Memo1",    "アプリケーション エラー"};
     for (const char* caption : captions) {
         SCOPED_TRACE(caption);
         EXPECT_EQ(MissingGlyphs(QString::fromUtf8(caption), FontOfHeight(WindowFontFamily(), 11)), 0);

@@ -43,17 +43,18 @@ TEST(PanelPainting, FillsFramesAndCentresTheCaption) {
         QRgb expected;
     };
     const Case cases[] = {
-        {"top edge light", {50, 0}, White},     {"left edge light", {0, 40}, White},
-        {"bottom edge dark", {50, 88}, Grey},   {"right edge dark", {113, 40}, Grey},
-        {"top-left corner light", {0, 0}, White}, {"bottom-right corner dark", {113, 88}, Grey},
-        {"fill inside the bevel", {1, 1}, Blue}, {"fill near the bottom", {50, 80}, Blue},
+        {"top edge light", {50, 0}, White},          {"left edge light", {0, 40}, White},
+        {"bottom edge dark", {50, 88}, Grey},        {"right edge dark", {113, 40}, Grey},
+        {"top-left corner light", {0, 0}, White},    {"bottom-right corner dark", {113, 88}, Grey},
+        {"fill inside the bevel", {1, 1}, Blue},     {"fill near the bottom", {50, 80}, Blue},
         {"fill beside the caption", {10, 44}, Blue},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(image.pixel(c.at), c.expected);
     }
-    // The caption is drawn in the middle, on one line, and nowhere else; smoothing makes few pixels pure black.
+    // The caption is drawn in the middle, on one line, and nowhere else; smoothing makes few pixels pure
+    // black.
     const QRect captionBox(30, 36, 54, 17);
     EXPECT_GT(captionBox.width() * captionBox.height() - PixelsOf(image, captionBox, Blue), 30);
     EXPECT_EQ(PixelsOf(image, QRect(1, 1, 112, 30), Blue), 112 * 30);

@@ -27,7 +27,9 @@ protected:
     TPresses Presses;
 };
 
-TEST_F(TWindowKeysTest, FirstFocusIsTheFirstTabStop) { EXPECT_EQ(FocusedControl(), Form->Button1); }
+TEST_F(TWindowKeysTest, FirstFocusIsTheFirstTabStop) {
+    EXPECT_EQ(FocusedControl(), Form->Button1);
+}
 
 TEST_F(TWindowKeysTest, TabAndArrowsMoveTheFocusInTabOrder) {
     struct Case {
@@ -120,10 +122,8 @@ TEST_F(TWindowKeysTest, TheFocusedButtonIsDrawnAsTheDefaultOne) {
         bool button1Default, button2Default;
     };
     const Case cases[] = {
-        {"Button2 focused", Qt::Key_Tab, false, true},
-        {"memo focused", Qt::Key_Tab, false, false},
-        {"Button1 focused", Qt::Key_Tab, true, false},
-        {"Button2 again", Qt::Key_Right, false, true},
+        {"Button2 focused", Qt::Key_Tab, false, true},  {"memo focused", Qt::Key_Tab, false, false},
+        {"Button1 focused", Qt::Key_Tab, true, false},  {"Button2 again", Qt::Key_Right, false, true},
         {"panel focused", Qt::Key_Right, false, false},
     };
     for (const auto& c : cases) {

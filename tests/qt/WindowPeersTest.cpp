@@ -82,7 +82,8 @@ TEST_F(TWindowTest, MemoShowsItsLineInItsOwnFixedPitchFont) {
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(memo->tabChangesFocus());
-    EXPECT_EQ(memo->palette().color(QPalette::Base).rgb(), QApplication::palette().color(QPalette::Base).rgb());
+    EXPECT_EQ(memo->palette().color(QPalette::Base).rgb(),
+              QApplication::palette().color(QPalette::Base).rgb());
 }
 
 TEST_F(TWindowTest, PeersFollowTheChangesOfTheirControls) {
@@ -123,7 +124,8 @@ TEST_F(TWindowTest, StackingFollowsTheControlOrder) {
     auto lastChild = [&] {
         const QObjectList& children = Window->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (auto* widget = qobject_cast<QWidget*>(*it); widget != nullptr && TControlPeer::OfWidget(widget))
+            if (auto* widget = qobject_cast<QWidget*>(*it);
+                widget != nullptr && TControlPeer::OfWidget(widget))
                 return widget;
         return static_cast<QWidget*>(nullptr);
     };
@@ -163,7 +165,8 @@ TEST_F(TWindowTest, FirstShowCentresTheWindowOnThePrimaryScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ShowWindow();
     const QRect frame = Window->frameGeometry();
-    EXPECT_EQ(frame.topLeft(), QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
+    EXPECT_EQ(frame.topLeft(),
+              QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
     EXPECT_EQ(QPoint(Form->GetLeft(), Form->GetTop()), frame.topLeft());
     EXPECT_NE(frame.topLeft(), QPoint(423, 181));
 }
