@@ -45,6 +45,16 @@ std::exception_ptr Nested(const char* outer, const char* inner) {
     return nullptr;
 }
 
+// A handler that Qt calls directly, outside any click: it fails on the user event.
+class TFailingWidget : public QWidget {
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User)
+            throw EInvalidOperation("イベントの処理に失敗しました");
+        return QWidget::event(event);
+    }
+};
+
 } // namespace
 
 class TErrorDisplayTest : public TWindowTest {
@@ -121,4 +131,15 @@ TEST(StartupErrorBox, ShowsTheTextUnderTheApplicationErrorCaption) {
     EXPECT_EQ(seen.Title, "アプリケーション エラー");
     EXPECT_EQ(seen.Icon, QMessageBox::Critical);
     EXPECT_EQ(seen.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+TEST_F(TErrorDisplayTest, AnErrorInAnyEventHandlerIsTrappedAndShown) {
+    TFailingWidget failing;
+    TSeenBox seen;
+    ReadBoxSoon(seen);
+    QEvent event(QEvent::User);
+    EXPECT_NO_THROW(QCoreApplication::sendEvent(&failing, &event));
+    ASSERT_TRUE(seen.Shown);
+    EXPECT_EQ(seen.Text, "イベントの処理に失敗しました.");
+    EXPECT_EQ(seen.Icon, QMessageBox::Critical);
 }
