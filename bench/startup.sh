@@ -12,5 +12,5 @@ xdesktop_start 1024 768 96
 work=$(mktemp -d)
 trap 'rm -rf "$work"; xdesktop_cleanup' EXIT
 cd "$work"
-"$OLDPWD/build/release/bench/bench_first_paint" "$runs" "$OLDPWD/build/release/window/panel" \
+"$OLDPWD/build/release/bench/bench_first_paint" "$runs" "$OLDPWD/build/release/window/Panel" \
     "$OLDPWD/build/release/bench/bench_bare_window"

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
-if [ -x build/release/window/panel ]; then
-    exec build/release/window/panel "$@"
+if [ -x build/release/window/Panel ]; then
+    exec build/release/window/Panel "$@"
 fi
 exec build/release/tools/panel-desc --help

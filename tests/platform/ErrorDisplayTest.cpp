@@ -127,6 +127,7 @@ TEST(TitleFromFileName, TakesTheFileNameBeforeItsFirstDotInTitleCase) {
         {"lower case with extension", "abc.exe", "abc"},
         {"no dot", "/usr/local/bin/MYTOOL", "Mytool"},
         {"lower-case program file keeps its first letter", "/work/build/release/window/panel", "panel"},
+        {"this program's file", "/usr/local/bin/Panel", "Panel"},
         {"first character kept", "xYZ.exe", "xyz"},
         {"non-ASCII lowered", "/opt/ÉCOLE.bin", "École"},
         {"first non-ASCII kept", "/opt/éCOLE", "école"},

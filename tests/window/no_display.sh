@@ -9,7 +9,7 @@ status=0
 (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$program") >"$work/out" 2>"$work/err" || status=$?
 failures=0
 [ "$status" == 1 ] || { echo "FAIL exit code $status, expected 1"; failures=$((failures + 1)); }
-grep -qx 'EOutOfResources がモジュール panel の [0-9A-F]\{16\} で発生しました。' "$work/err" ||
+grep -qx 'EOutOfResources がモジュール Panel の [0-9A-F]\{16\} で発生しました。' "$work/err" ||
     { echo "FAIL no start-up error line"; failures=$((failures + 1)); }
 grep -qx 'ウィンドウクラスの作成でエラーが発生しました\.' "$work/err" ||
     { echo "FAIL no message line"; failures=$((failures + 1)); }
