@@ -15,42 +15,17 @@ rm -f "$artifacts"/*.png
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp"
 
 source "$here/../../scripts/lib/xdesktop.sh"
+source "$here/e2e_lib.sh"
 xdesktop_start 1024 768 "$dpi"
 work="$XDESKTOP_DIR/work"
 mkdir -p "$work"
-
-failures=0
-check() { # check DESCRIPTION ACTUAL EXPECTED
-    if [ "$2" == "$3" ]; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1: got '$2', expected '$3'"
-        failures=$((failures + 1))
-    fi
-}
-
-# retry COMMAND...: runs the command until it succeeds, for up to ten seconds; the desktop answers when it can.
-retry() {
-    local attempt
-    for attempt in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 (cd "$work" && exec "$program") >"$artifacts/program.log" 2>&1 &
 pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || true
 [ -n "$window" ] || { echo "FAIL no window named Form1 appeared"; cat "$artifacts/program.log"; exit 1; }
 
-# Wait until the window manager has framed and activated it and the first paint is through.
-for _ in $(seq 100); do
-    active=$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' || true)
-    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' || true)
-    [ -n "$extents" ] && [ "$((active))" == "$window" ] && break
-    sleep 0.05
-done
+wait_framed_active "$window"
 check "window is active" "$((active))" "$window"
 
 info=$(xwininfo -id "$window")
@@ -85,32 +60,6 @@ iconProperty=$(xprop -id "$window" -notype 32c _NET_WM_ICON | head -c 200 || tru
 grep -q '= 256, 256' <<<"$iconProperty" && icon=yes || icon=no
 check "the window shows the program icon" "$icon" yes
 
-shot() { import -window root "$artifacts/$1.png"; }
-# pixel SHOT X Y: the colour at a client-area point as #RRGGBB.
-pixel() {
-    convert "$artifacts/$1.png" -crop "1x1+$((clientX + $2))+$((clientY + $3))" -depth 8 txt:- |
-        grep -o '#[0-9A-F]\{6\}' | head -n 1
-}
-# count_other SHOT X Y W H COLOUR: the pixels of a client-area box whose colour is not COLOUR.
-count_other() {
-    convert "$artifacts/$1.png" -crop "$4x$5+$((clientX + $2))+$((clientY + $3))" +repage -depth 8 txt:- |
-        grep -v '^#' | grep -vc "$6" || true
-}
-# count_dark SHOT X Y W H: the pixels of a client-area box that are dark enough to be text.
-count_dark() {
-    convert "$artifacts/$1.png" -crop "$4x$5+$((clientX + $2))+$((clientY + $3))" +repage -depth 8 txt:- |
-        awk -F'[(),]' '!/^#/ { if ($3 + $4 + $5 < 300) n++ } END { print n + 0 }'
-}
-# same_box SHOT1 SHOT2 X Y W H: "same" when the box looks alike in both shots.
-same_box() {
-    local geometry="$5x$6+$((clientX + $3))+$((clientY + $4))"
-    convert "$artifacts/$1.png" -crop "$geometry" +repage "$XDESKTOP_DIR/a.png"
-    convert "$artifacts/$2.png" -crop "$geometry" +repage "$XDESKTOP_DIR/b.png"
-    local differing
-    differing=$(compare -metric AE "$XDESKTOP_DIR/a.png" "$XDESKTOP_DIR/b.png" null: 2>&1 || true)
-    [ "$differing" == "0" ] && echo same || echo different
-}
-
 close_and_check() {
     wmctrl -F -c Form1
     status=timeout
@@ -134,16 +83,6 @@ close_and_check() {
     exit 0
 }
 
-# shot_until NAME COMMAND...: takes the screenshot NAME until the command, which looks at it, succeeds.
-shot_until() {
-    local name=$1 attempt
-    shift
-    for attempt in $(seq 100); do
-        shot "$name"
-        "$@" && return 0
-        sleep 0.1
-    done
-}
 painted() { [ "$(pixel start 147 19)" == "#0080FF" ] && [ "$(count_dark start 2 117 60 20)" -gt 10 ]; }
 
 [ "$dpi" == 96 ] || close_and_check
