@@ -17,8 +17,12 @@ void TPanelPeer::paintEvent(QPaintEvent*) {
         return;
     const QPalette& desktop = QApplication::palette();
     TPanelLook look;
-    look.Fill = ToQColor(panel->GetColor(), desktop);
-    look.FillsBackground = !panel->GetParentBackground();
+    // A panel that shows its parent's background paints that background, so that the controls stacked below
+    // it stay hidden, as they are to the mouse.
+    const QWidget* parent = parentWidget();
+    look.Fill = !panel->GetParentBackground() ? ToQColor(panel->GetColor(), desktop)
+                : parent != nullptr           ? parent->palette().color(parent->backgroundRole())
+                                              : desktop.color(QPalette::Window);
     const bool raised = panel->GetBevelOuter() == bvRaised;
     const bool lowered = panel->GetBevelOuter() == bvLowered;
     look.Light = desktop.color(QPalette::Light);
@@ -26,7 +30,7 @@ void TPanelPeer::paintEvent(QPaintEvent*) {
     if (lowered)
         std::swap(look.Light, look.Dark);
     if (!raised && !lowered)
-        look.Light = look.Dark = look.FillsBackground ? look.Fill : QColor(Qt::transparent);
+        look.Light = look.Dark = look.Fill;
     if (panel->GetShowCaption())
         look.Caption = ToQString(panel->GetCaption());
     look.Font = font();

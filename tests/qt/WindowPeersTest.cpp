@@ -237,6 +237,44 @@ TEST_F(TWindowTest, PanelPaintsItsColourOrTheWindowsBackground) {
                                  QApplication::palette().color(QPalette::Dark).rgb()));
 }
 
+TEST_F(TWindowTest, APanelShowingTheWindowsBackgroundHidesTheControlsBelowIt) {
+    ShowWindow();
+    // A fresh panel, as a failed Restore leaves it: at the top-left corner, stacked above the buttons.
+    auto* panel = new TPanel(Form);
+    panel->SetParent(Form);
+    ASSERT_TRUE(panel->GetParentBackground());
+    const QImage image = Window->grab().toImage();
+    const QRgb background = Window->palette().color(QPalette::Window).rgb();
+    const QRect covered = WidgetOf(panel)->geometry();
+    auto otherPixels = [&](const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixel(x, y) != background ? 1 : 0;
+        return count;
+    };
+    struct Case {
+        const char* name;
+        TControl* button;
+    };
+    const Case cases[] = {{"Save button", Form->Button1}, {"Restore button", Form->Button2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect button = WidgetOf(c.button)->geometry();
+        // Inside the bevel only the window's background shows; outside the panel the button is drawn.
+        const QRect under = button.intersected(covered.adjusted(1, 1, -1, -1));
+        if (!under.isEmpty()) {
+            EXPECT_EQ(otherPixels(under), 0);
+        }
+        const QRect outside =
+            button.intersected(QRect(0, covered.bottom() + 1, Window->width(), Window->height()));
+        if (!outside.isEmpty()) {
+            EXPECT_GT(otherPixels(outside), 20);
+        }
+    }
+    EXPECT_TRUE(WidgetOf(Form->Button1)->geometry().intersects(covered));
+}
+
 TEST_F(TWindowTest, AnotherWindowIsCentredOnTheMainWindow) {
     ShowWindow();
     auto* second = new TForm(Application.get());

@@ -244,6 +244,7 @@ check "the window stays" "$(still_there)" yes
     [ "$(count_dark missing-typed $memoLine1Box)" -gt $((before + 40)) ] && typed=yes || typed=no
 }
 check "the window takes typing after the box" "$typed" yes
+check "the fresh panel hides the Save button's caption" "$(count_dark missing-typed 30 10 37 17)" 0
 check "the Save button under the fresh panel writes nothing" "$(ls -A "$work")" ""
 check "no further box" "$(xdotool search --onlyvisible --name '^Panel$' >/dev/null && echo shown || echo none)" none
 cp "$design" "$work/AAA.dat"
