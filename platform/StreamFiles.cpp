@@ -103,6 +103,13 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
 
     std::string tempName;
     TFileHandle temp(CreateTemporaryBeside(target, tempName));
+    if (!temp.Valid() && exists && (errno == EACCES || errno == EPERM)) {
+        // A folder that allows no new file still lets its user rewrite a file that he may write: in place,
+        // which a full disk can leave truncated.
+        if (::ftruncate(existing.Get(), 0) != 0) refuse(errno);
+        if (!WriteAll(existing.Get(), FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
+        return;
+    }
     if (!temp.Valid()) refuse(errno);
     ::flock(temp.Get(), LOCK_EX | LOCK_NB);
     auto discard = [&] {

@@ -149,6 +149,20 @@ TEST_F(StreamFiles, SaveInADirectoryThatAllowsNoNewFile) {
     EXPECT_FALSE(fs::exists(FFile));
 }
 
+TEST_F(StreamFiles, SaveRewritesAWritableFileInADirectoryThatAllowsNoNewFile) {
+    WriteFile(FFile, std::string(500, 'o'));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(FFile.c_str(), 0644);
+    ::chmod(FDirectory.c_str(), 0555);
+    std::string result = InChild(DropPrivileges, [&] { Save("new", FFile); });
+    EXPECT_EQ(result, "ok");
+    EXPECT_EQ(ReadFile(FFile), "new");
+    EXPECT_EQ(fs::status(FFile).permissions(), fs::perms(0644));
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
 TEST_F(StreamFiles, AFullFileSystemLeavesTheOldContentWhole) {
     WriteFile(FFile, "the last good content");
     // The kernel refuses writes beyond RLIMIT_FSIZE as it refuses them on a full disk.

@@ -281,6 +281,7 @@ refused_save() {
 
 echo "-- Saves that the file system refuses"
 old() { sed "s/'Panel1'/'Old'/" "$design"; }
+old >"$scratch/old.txt"
 mkdir "$scratch/read-only"
 old >"$scratch/read-only/AAA.dat"
 chmod 444 "$scratch/read-only/AAA.dat"
@@ -301,6 +302,18 @@ if getent passwd nobody >/dev/null && getent group nogroup >/dev/null &&
     old >"$scratch/closed/AAA.dat"
     chmod 644 "$scratch/closed/AAA.dat"
     refused_save closed closed-existing "a folder without new files, root's AAA.dat" nobody
+    # A file that its user may write is rewritten in place there.
+    chown nobody:nogroup "$scratch/closed/AAA.dat"
+    start_program "$scratch/closed" closed-own nobody
+    click $button1
+    wait_for_file "$scratch/closed/AAA.dat" "$scratch/old.txt"
+    cmp -s "$scratch/closed/AAA.dat" "$design" && saved=identical || saved=different
+    check "a folder without new files, the user's own AAA.dat: Save rewrites it" "$saved" identical
+    check "a folder without new files, the user's own AAA.dat: no error box" \
+        "$(xdotool search --onlyvisible --name '^Panel$' >/dev/null && echo shown || echo none)" none
+    stop_program
+    check "a folder without new files, the user's own AAA.dat: the file alone, still the user's" \
+        "$(ls -A "$scratch/closed") $(stat -c '%U %a' "$scratch/closed/AAA.dat")" "AAA.dat nobody 644"
 else
     echo "SKIP a folder without new files: the program cannot run on this display as the user nobody"
 fi
