@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Prints the medians of a conversion_bench JSON report as a Markdown table, with the ratio of every peer's
+time to ours for the same operation and document (above 1: ours is faster)."""
+import json
+import sys
+
+OURS = "ours"
+
+
+def medians(report):
+    rows = {}
+    for b in report["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        operation, library, document = b["run_name"].split("/")[:3]
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        rows[(operation, document, library)] = {
+            "ms": b["cpu_time"] * scale,
+            "mbs": b.get("bytes_per_second", 0) / 1e6,
+            "ns_per_property": b.get("per_property", 0) * 1e9,
+        }
+    return rows
+
+
+def main(path):
+    with open(path) as f:
+        report = json.load(f)
+    rows = medians(report)
+    context = report["context"]
+    print(f"{context.get('num_cpus')} × {context.get('mhz_per_cpu')} MHz, "
+          f"{report['benchmarks'][0].get('repetitions', '?')} repetitions, medians of CPU time.")
+    print()
+    print("| operation | document | library | median ms | MB/s | ns/property | peer time ÷ ours |")
+    print("|---|---|---|---:|---:|---:|---:|")
+    order = {"write": 0, "read": 1, "floor": 2, "panel": 3}
+    for (operation, document, library) in sorted(rows, key=lambda k: (order.get(k[0], 9), k[1], k[2] != OURS, k[2])):
+        row = rows[(operation, document, library)]
+        ours_key = ("read" if operation == "floor" else operation, document, OURS)
+        ratio = ""
+        if library != OURS and ours_key in rows:
+            ratio = f"{row['ms'] / rows[ours_key]['ms']:.2f}"
+        print(f"| {operation} | {document} | {library} | {row['ms']:.2f} | {row['mbs']:.0f} | "
+              f"{row['ns_per_property']:.1f} | {ratio} |")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
