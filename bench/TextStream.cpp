@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         chunk += "  object Panel" + std::to_string(child) + ": TPanel\r\n";
         for (int i = 0; i < 10; ++i) AppendProperty(chunk, random, i);
         chunk += "  end\r\n";
-        if (chunk.size() >= 65536) {
+        if (chunk.size() >= (1u << 20)) {
             if (std::fwrite(chunk.data(), 1, chunk.size(), stdout) != chunk.size()) return 1;
             written += chunk.size();
             chunk.clear();
