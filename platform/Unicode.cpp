@@ -71,6 +71,11 @@ std::size_t Utf8Size(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x1
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
+    AppendUtf8ToUtf16(out, utf8);
+    return out;
+}
+
+void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t c = DecodeUtf8(utf8, i);
         if (c < 0x10000) {
@@ -80,7 +85,15 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
             out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         }
     }
-    return out;
+}
+
+bool IsWellFormedUtf8(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t start = i;
+        // U+FFFD itself takes three bytes; the replacement for an ill-formed byte takes one.
+        if (DecodeUtf8(utf8, i) == Replacement && i - start == 1) return false;
+    }
+    return true;
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

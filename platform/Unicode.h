@@ -7,6 +7,10 @@
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// Utf8ToUtf16 into an existing buffer, behind what it holds.
+void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8);
+// True when Utf8ToUtf16 would replace nothing.
+bool IsWellFormedUtf8(std::string_view utf8);
 // The number of UTF-8 bytes that Utf16ToUtf8 would give, without building the text.
 std::size_t Utf8LengthOfUtf16(std::u16string_view utf16);
 // The number of UTF-16 code units that Utf8ToUtf16 would give.

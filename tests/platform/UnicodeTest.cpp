@@ -35,3 +35,29 @@ TEST(Unicode, SameTextIgnoresOnlyAsciiCase) {
     EXPECT_FALSE(SameText("Panel1", "Panel2"));
     EXPECT_FALSE(SameText("\xC3\xA4", "\xC3\x84"));
 }
+
+TEST(Unicode, AppendsUtf16AndTellsWellFormedUtf8) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"ASCII", "Panel1", true},
+        {"Japanese", "保存", true},
+        {"four bytes", "\xF0\x9F\x98\x80", true},
+        {"U+FFFD itself", "\xEF\xBF\xBD", true},
+        {"lone continuation byte", "a\x80", false},
+        {"cut sequence", "\xE4\xBF", false},
+        {"overlong", "\xC0\xAF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsWellFormedUtf8(c.utf8), c.wellFormed);
+        std::u16string out = u"x";
+        AppendUtf8ToUtf16(out, c.utf8);
+        EXPECT_EQ(out, u"x" + Utf8ToUtf16(c.utf8));
+    }
+}

@@ -1,0 +1,161 @@
+#include "description/DecimalDigits.h"
+#include "description/FloatFormat.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+namespace {
+TExtended Ext(std::uint64_t significand, std::uint16_t signExponent) { return TExtended{significand, signExponent}; }
+TExtended D(double value) { return TExtended::FromDouble(value); }
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+} // namespace
+
+TEST(FloatFormat, FixedFormHasEighteenDecimalsOfSixteenSignificantDigits) {
+    struct Case {
+        const char* name;
+        TExtended value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"one and a half", D(1.5), "1.500000000000000000"},
+        {"minus two", D(-2), "-2.000000000000000000"},
+        {"123.25", D(123.25), "123.250000000000000000"},
+        {"one third as double", D(1.0 / 3.0), "0.333333333333333300"},
+        {"one third as extended", Ext(0xAAAAAAAAAAAAAAABull, 16381), "0.333333333333333300"},
+        {"two thirds", D(2.0 / 3.0), "0.666666666666666600"},
+        {"minus one third", D(-1.0 / 3.0), "-0.333333333333333300"},
+        {"0.1", D(0.1), "0.100000000000000000"},
+        {"0.0001", D(0.0001), "0.000100000000000000"},
+        {"zero", D(0), "0.000000000000000000"},
+        {"negative zero", D(-0.0), "0.000000000000000000"},
+        {"1E15 keeps sixteen digits before the point", D(1e15), "1000000000000000.000000000000000000"},
+        {"a tie rounds away from zero", D(1000000000000000.5), "1000000000000001.000000000000000000"},
+        {"a negative tie rounds away from zero", D(-1000000000000000.5), "-1000000000000001.000000000000000000"},
+        {"below the tie rounds down", D(1000000000000000.25), "1000000000000000.000000000000000000"},
+        {"2^-60 rounds up to the last decimal", D(std::ldexp(1.0, -60)), "0.000000000000000001"},
+        {"2^-61 rounds to zero", D(std::ldexp(1.0, -61)), "0.000000000000000000"},
+        {"a negative value that rounds to zero has no sign", D(-std::ldexp(1.0, -61)), "0.000000000000000000"},
+        {"1E-18", D(1e-18), "0.000000000000000001"},
+        {"smallest subnormal double", D(std::ldexp(1.0, -1074)), "0.000000000000000000"},
+        {"1E20", D(1e20), "1E20"},
+        {"1E16 needs seventeen digits", D(1e16), "1E16"},
+        {"-1E20", D(-1e20), "-1E20"},
+        {"rounding that carries into a seventeenth digit", Ext(19999999999999999ull << 9, 16383 + 63 - 9 - 1),
+         "1E16"},
+        {"a tie at the sixteenth digit in scientific form", Ext(10000000000000005ull << 10, 16383 + 63 - 10),
+         "1.000000000000001E16"},
+        {"largest double", D(std::numeric_limits<double>::max()), "1.797693134862316E308"},
+        {"largest extended", Ext(0xFFFFFFFFFFFFFFFFull, 0x7FFE), "1.189731495357232E4932"},
+        {"1.5E300", D(1.5e300), "1.5E300"},
+        {"NaN", D(std::numeric_limits<double>::quiet_NaN()), "NAN"},
+        {"infinity", D(Infinity), "INF"},
+        {"minus infinity", D(-Infinity), "-INF"},
+        {"extended NaN with the sign bit", Ext(0xC000000000000000ull, 0xFFFF), "NAN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatFixedFloat(c.value), c.text);
+    }
+}
+
+TEST(FloatFormat, GeneralFormWithFifteenSignificantDigits) {
+    struct Case {
+        const char* name;
+        TExtended value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"single nearest 0.1", D(0.1f), "0.100000001490116"},
+        {"1.5", D(1.5), "1.5"},
+        {"0.0001 stays fixed", D(0.0001), "0.0001"},
+        {"0.00001 turns scientific", D(0.00001), "1E-5"},
+        {"1.5E-5", D(1.5e-5), "1.5E-5"},
+        {"0.001234", D(0.001234), "0.001234"},
+        {"1E20", D(1e20), "1E20"},
+        {"zero", D(0), "0"},
+        {"negative zero", D(-0.0), "0"},
+        {"minus one and a quarter", D(-1.25), "-1.25"},
+        {"fifteen digits before the point stay fixed", D(123456789012345.0), "123456789012345"},
+        {"1E14 stays fixed", D(1e14), "100000000000000"},
+        {"1E15 turns scientific", D(1e15), "1E15"},
+        {"sixteen digits round to fifteen", D(1234567890123456.0), "1.23456789012346E15"},
+        {"a date", D(45000.5), "45000.5"},
+        {"one third", D(1.0 / 3.0), "0.333333333333333"},
+        {"two thirds", D(2.0 / 3.0), "0.666666666666667"},
+        {"a tie rounds away from zero", D(1000000000000000.5), "1E15"},
+        {"smallest subnormal double", D(std::ldexp(1.0, -1074)), "4.94065645841247E-324"},
+        {"smallest subnormal extended", Ext(1, 0), "3.64519953188247E-4951"},
+        {"smallest normal extended", Ext(0x8000000000000000ull, 1), "3.36210314311209E-4932"},
+        {"largest single", D(std::numeric_limits<float>::max()), "3.40282346638529E38"},
+        {"NaN", D(std::numeric_limits<double>::quiet_NaN()), "NAN"},
+        {"infinity", D(Infinity), "INF"},
+        {"minus infinity", D(-Infinity), "-INF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatGeneralFloat(c.value, 15), c.text);
+    }
+}
+
+TEST(FloatFormat, GeneralFormOfIntegers) {
+    struct Case {
+        std::int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {15000, "15000"},
+        {-15000, "-15000"},
+        {0, "0"},
+        {1, "1"},
+        {123456789012345, "123456789012345"},
+        {1000000000000000, "1E15"},
+        {123456789012345678, "1.23456789012346E17"},
+        {std::numeric_limits<std::int64_t>::max(), "9.22337203685478E18"},
+        {std::numeric_limits<std::int64_t>::min(), "-9.22337203685478E18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(FormatGeneralInteger(c.value, 15), c.text);
+    }
+}
+
+TEST(FloatFormat, AppendsBehindWhatIsThere) {
+    std::string out = "x = ";
+    AppendFixedFloat(out, D(1.5));
+    AppendGeneralFloat(out, D(1.5), 15);
+    AppendGeneralInteger(out, 7, 15);
+    EXPECT_EQ(out, "x = 1.500000000000000000" "1.5" "7");
+}
+
+TEST(LeadingDecimalDigits, ExactDigitsAndExponent) {
+    struct Case {
+        const char* name;
+        std::uint64_t mantissa;
+        int exponent;
+        const char* digits;
+        int decimalExponent;
+    };
+    const Case cases[] = {
+        {"zero", 0, 100, "", 0},
+        {"one", 1, 0, "1", 1},
+        {"2^-1", 1, -1, "5", 0},
+        {"2^-10", 1, -10, "9765625", -3},
+        {"2^64", 1, 64, "18446744073709551616", 20},
+        {"2^70 is cut after twenty digits", 1, 70, "11805916207174113034", 22},
+        {"2^-60", 1, -60, "86736173798840354720", -18},
+        {"3 * 2^-2", 3, -2, "75", 0},
+        {"even mantissa", 12, -4, "75", 0},
+        {"one third as double", 0x15555555555555ull, -54, "33333333333333331482", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDecimalDigits d = LeadingDecimalDigits(c.mantissa, c.exponent);
+        std::string digits;
+        for (int i = 0; i < d.Count; ++i) digits += char('0' + d.Digits[i]);
+        EXPECT_EQ(digits, c.digits);
+        EXPECT_EQ(d.Exponent, c.decimalExponent);
+    }
+}

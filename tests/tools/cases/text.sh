@@ -1,0 +1,17 @@
+# panel-desc text: a binary description in, its description text out.
+printf 'TPF1\x06TPanel\x06Panel1\x00\x00' >"$work/bad-signature.bin"
+printf 'TPF0\x06TPanel\x06Panel1\x04Left\x03\x90' >"$work/truncated.bin"
+printf 'TPF0\x01T\x00\x01D\x0a\xff\xff\xff\xffabcdef' >"$work/huge-claim.bin"
+
+expect text-file 0 "$data/design-panel.txt" - -- "$tool" text "$data/design-panel.bin"
+expect text-stdin 0 "$data/design-panel.txt" - -- bash -c '"$1" text <"$2"' _ "$tool" "$data/design-panel.bin"
+expect text-dash 0 "$data/design-panel.txt" - -- bash -c '"$1" text - <"$2"' _ "$tool" "$data/design-panel.bin"
+expect text-pipe 0 "$data/design-panel.txt" - -- bash -c 'cat "$2" | "$1" text' _ "$tool" "$data/design-panel.bin"
+expect text-bad-signature 1 - "EReadError: ストリーム形式が無効です" -- "$tool" text "$work/bad-signature.bin"
+expect text-text-input 1 - "EReadError: ストリーム形式が無効です" -- "$tool" text "$data/design-panel.txt"
+expect text-empty-input 1 - "EReadError: ストリーム形式が無効です" -- bash -c '"$1" text </dev/null' _ "$tool"
+expect text-truncated 1 - "EReadError: ストリームからの読み取りエラー" -- "$tool" text "$work/truncated.bin"
+expect text-huge-claim 1 - "EReadError: ストリームからの読み取りエラー" -- "$tool" text "$work/huge-claim.bin"
+expect text-directory 2 - "*" -- "$tool" text "$data"
+expect text-missing-file 2 - "*" -- "$tool" text "$work/no-such-file.bin"
+expect text-two-files 2 - "*" -- "$tool" text "$data/design-panel.bin" "$data/design-panel.bin"
