@@ -1,12 +1,16 @@
 #include "Commands.h"
 
+#include "BinaryCommand.h"
+#include "CheckCommand.h"
 #include "TextCommand.h"
 
 #include <array>
 
 namespace {
-const std::array<TPanelDescCommand, 1> Commands = {{
+const std::array<TPanelDescCommand, 3> Commands = {{
     {"text", "converts a binary description into its description text", RunTextCommand},
+    {"binary", "converts a description text into its binary description", RunBinaryCommand},
+    {"check", "checks a description text; prints nothing when it is valid", RunCheckCommand},
 }};
 } // namespace
 

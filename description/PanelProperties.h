@@ -1,0 +1,23 @@
+#pragma once
+// The property tables of TPanel and of its sub-objects Margins, Constraints, Font, Padding and Touch.
+
+#include "PropertyTable.h"
+
+#include <optional>
+
+class TComponent;
+class TPanel;
+
+const TPropertyTable& PanelProperties();
+const TPropertyTable& MarginsProperties();
+const TPropertyTable& ConstraintsProperties();
+const TPropertyTable& FontProperties();
+const TPropertyTable& PaddingProperties();
+const TPropertyTable& TouchProperties();
+
+TObjectRef DescribePanel(TPanel& panel);
+// The table and object of a component whose class has a property table (TPanel), or none.
+std::optional<TObjectRef> DescribedObject(TComponent& component);
+
+// The Boolean type, False and True.
+const TPropertyType& BooleanType();

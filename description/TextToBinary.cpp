@@ -1,0 +1,457 @@
+#include "TextToBinary.h"
+
+#include "BinaryWriter.h"
+#include "FloatParse.h"
+#include "TextTokenizer.h"
+#include "ValueType.h"
+
+#include "platform/AnsiCodePage.h"
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "platform/Unicode.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the grammar requires at a place, each with its message.
+enum class TExpected : std::uint8_t { Identifier, Equals, CloseBracket, Comma, Number, String, Object, Item, Value };
+
+// Where the parser stands: in an object's properties or children, in a list, a collection, or an item's properties.
+enum class TFrame : std::uint8_t { Properties, Children, List, Collection, ItemProperties };
+
+// The binary description is handed to the target in pieces of about this size.
+constexpr std::size_t FlushSize = 64 * 1024;
+
+[[noreturn]] void InvalidInteger(std::string_view text) {
+    throw EConvertError(Format(Messages::SInvalidInteger, {text}));
+}
+
+// A decimal integer with an optional "-", or "$" and up to 64 bits of hexadecimal digits taken as two's complement.
+std::int64_t IntegerValue(std::string_view text) {
+    std::size_t i = 0;
+    std::uint64_t magnitude = 0;
+    if (!text.empty() && text[0] == '$') {
+        if (text.size() == 1) InvalidInteger(text);
+        for (i = 1; i < text.size(); ++i) {
+            char c = text[i];
+            int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            if (magnitude >> 60 != 0) InvalidInteger(text);
+            magnitude = magnitude * 16 + std::uint64_t(digit);
+        }
+        return static_cast<std::int64_t>(magnitude);
+    }
+    bool negative = !text.empty() && text[0] == '-';
+    i = negative ? 1 : 0;
+    if (i == text.size()) InvalidInteger(text);
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') InvalidInteger(text);
+        std::uint64_t digit = std::uint64_t(c - '0');
+        if (magnitude > (limit - digit) / 10) InvalidInteger(text);
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative) return static_cast<std::int64_t>(magnitude);
+    return magnitude == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+}
+
+bool HasLoneSurrogate(std::u16string_view units) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char16_t u = units[i];
+        if (u < 0xD800 || u > 0xDFFF) continue;
+        if (u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The first character of a string as UTF-16 units (one, or a surrogate pair).
+std::u16string FirstCharacter(std::u16string_view units) {
+    bool pair = units.size() >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF;
+    return std::u16string(units.substr(0, pair ? 2 : 1));
+}
+
+class TTextParser {
+public:
+    TTextParser(TStream& source, TStream& target) : FTokens(source), FTarget(target) {}
+    void Run();
+
+private:
+    void Step();
+    void Open(TFrame frame);
+    void Close();
+    void BeginObject();
+    void BeginItem();
+    std::int32_t ReadBracketedInteger();
+    void ParseProperty();
+    void ParseValue();
+    void ParseFloat();
+    void ParseString();
+    void AppendStringToken();
+    void ParseSet();
+    void WriteSetMember();
+    void ParseBinary();
+    bool AtObjectKeyword() const;
+    bool Matches(TExpected what) const;
+    void Expect(TExpected what) {
+        if (!Matches(what)) Fail(what);
+    }
+    [[noreturn]] void Fail(TExpected what) const;
+
+    TTextTokenizer FTokens;
+    TStream& FTarget;
+    TBinaryWriter FWriter;
+    std::vector<TFrame> FFrames;
+    int FDepth = 0;
+    std::string FName;
+    std::string FClassName;
+    std::string FBytes;
+    bool FStringWide = false;
+    std::string FStringUtf8;
+    std::u16string FStringUtf16;
+};
+
+void TTextParser::Run() {
+    FWriter.WriteSignature();
+    BeginObject();
+    while (!FFrames.empty()) {
+        Step();
+        if (FWriter.Bytes().size() >= FlushSize) FWriter.FlushTo(FTarget);
+    }
+    FWriter.FlushTo(FTarget);
+}
+
+void TTextParser::Step() {
+    switch (FFrames.back()) {
+    case TFrame::Properties:
+        if (!FTokens.IsWord("end") && !AtObjectKeyword()) return ParseProperty();
+        FWriter.WriteListEnd();
+        FFrames.back() = TFrame::Children;
+        return;
+    case TFrame::Children:
+        if (!FTokens.IsWord("end")) return BeginObject();
+        break;
+    case TFrame::List:
+        if (!FTokens.IsSymbol(')')) return ParseValue();
+        break;
+    case TFrame::Collection:
+        if (!FTokens.IsSymbol('>')) return BeginItem();
+        break;
+    case TFrame::ItemProperties:
+        if (!FTokens.IsWord("end")) return ParseProperty();
+        break;
+    }
+    // The closing token of the frame: for the root object, the token behind its "end" is scanned too.
+    FWriter.WriteListEnd();
+    Close();
+    FTokens.Next();
+}
+
+// Objects, lists and collection items count toward the nesting depth; a collection itself does not.
+void TTextParser::Open(TFrame frame) {
+    if (frame != TFrame::Collection) {
+        if (FDepth >= MaxNestingDepth) FTokens.Error(Messages::SNestingTooDeep);
+        ++FDepth;
+    }
+    FFrames.push_back(frame);
+}
+
+void TTextParser::Close() {
+    if (FFrames.back() != TFrame::Collection) --FDepth;
+    FFrames.pop_back();
+}
+
+bool TTextParser::AtObjectKeyword() const {
+    return FTokens.IsWord("object") || FTokens.IsWord("inherited") || FTokens.IsWord("inline");
+}
+
+bool TTextParser::Matches(TExpected what) const {
+    switch (what) {
+    case TExpected::Identifier:
+        return FTokens.Kind() == TTokenKind::tkIdentifier;
+    case TExpected::Equals:
+        return FTokens.IsSymbol('=');
+    case TExpected::CloseBracket:
+        return FTokens.IsSymbol(']');
+    case TExpected::Comma:
+        return FTokens.IsSymbol(',');
+    case TExpected::Number:
+        return FTokens.Kind() == TTokenKind::tkInteger;
+    case TExpected::String:
+        return FTokens.Kind() == TTokenKind::tkString;
+    case TExpected::Object:
+        return AtObjectKeyword();
+    case TExpected::Item:
+        return FTokens.IsWord("item");
+    case TExpected::Value:
+        break;
+    }
+    return false;
+}
+
+void TTextParser::Fail(TExpected what) const {
+    switch (what) {
+    case TExpected::Identifier:
+        FTokens.Error(Messages::SIdentifierExpected);
+    case TExpected::Equals:
+        FTokens.Error(Format(Messages::SCharExpected, {"="}));
+    case TExpected::CloseBracket:
+        FTokens.Error(Format(Messages::SCharExpected, {"]"}));
+    case TExpected::Comma:
+        FTokens.Error(Format(Messages::SCharExpected, {","}));
+    case TExpected::Number:
+        FTokens.Error(Messages::SNumberExpected);
+    case TExpected::String:
+        FTokens.Error(Messages::SStringExpected);
+    case TExpected::Object:
+        FTokens.Error(Format(Messages::SSymbolExpected, {"OBJECT"}));
+    case TExpected::Item:
+        FTokens.Error(Format(Messages::SSymbolExpected, {"item"}));
+    case TExpected::Value:
+        break;
+    }
+    FTokens.Error(Messages::SInvalidPropertyValue);
+}
+
+void TTextParser::BeginObject() {
+    Expect(TExpected::Object);
+    std::uint8_t flags = FTokens.IsWord("inherited") ? ffInherited : FTokens.IsWord("inline") ? ffInline : 0;
+    Open(TFrame::Properties);
+    FTokens.Next();
+    Expect(TExpected::Identifier);
+    FName = FTokens.Text();
+    FTokens.Next();
+    if (FTokens.IsSymbol(':')) {
+        FTokens.Next();
+        Expect(TExpected::Identifier);
+        FClassName = FTokens.Text();
+        FTokens.Next();
+    } else {
+        FClassName.swap(FName);
+        FName.clear();
+    }
+    std::int32_t childPosition = 0;
+    if (FTokens.IsSymbol('[')) {
+        childPosition = ReadBracketedInteger();
+        // A negative child position is dropped.
+        if (childPosition >= 0) flags |= ffChildPos;
+    }
+    FWriter.WritePrefixAndHeader(flags, childPosition, FClassName, FName);
+}
+
+void TTextParser::BeginItem() {
+    Expect(TExpected::Item);
+    Open(TFrame::ItemProperties);
+    FTokens.Next();
+    if (FTokens.IsSymbol('[')) {
+        std::int32_t index = ReadBracketedInteger();
+        if (index != -1) FWriter.WriteInteger(index);
+    }
+    FWriter.WriteValueType(TValueType::vaList);
+}
+
+// "[", an integer token that fits 32 bits, "]"; the token behind is current afterwards.
+std::int32_t TTextParser::ReadBracketedInteger() {
+    FTokens.Next();
+    Expect(TExpected::Number);
+    std::int64_t value = IntegerValue(FTokens.Text());
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        InvalidInteger(FTokens.Text());
+    FTokens.Next();
+    Expect(TExpected::CloseBracket);
+    FTokens.Next();
+    return static_cast<std::int32_t>(value);
+}
+
+void TTextParser::ParseProperty() {
+    Expect(TExpected::Identifier);
+    FName = FTokens.Text();
+    FTokens.Next();
+    while (FTokens.IsSymbol('.')) {
+        FTokens.Next();
+        Expect(TExpected::Identifier);
+        FName += '.';
+        FName += FTokens.Text();
+        FTokens.Next();
+    }
+    Expect(TExpected::Equals);
+    FTokens.Next();
+    FWriter.WriteShortString(FName);
+    ParseValue();
+}
+
+void TTextParser::ParseValue() {
+    switch (FTokens.Kind()) {
+    case TTokenKind::tkIdentifier:
+        FName = FTokens.Text();
+        while (FTokens.AppendDottedPart(FName)) {
+        }
+        FWriter.WriteIdent(FName);
+        FTokens.Next();
+        return;
+    case TTokenKind::tkString:
+        return ParseString();
+    case TTokenKind::tkInteger:
+        FWriter.WriteInteger(IntegerValue(FTokens.Text()));
+        FTokens.Next();
+        return;
+    case TTokenKind::tkFloat:
+        ParseFloat();
+        FTokens.Next();
+        return;
+    case TTokenKind::tkSymbol:
+        if (FTokens.IsSymbol('(')) {
+            Open(TFrame::List);
+            FWriter.WriteValueType(TValueType::vaList);
+            FTokens.Next();
+            return;
+        }
+        if (FTokens.IsSymbol('<')) {
+            Open(TFrame::Collection);
+            FWriter.WriteValueType(TValueType::vaCollection);
+            FTokens.Next();
+            return;
+        }
+        if (FTokens.IsSymbol('[')) return ParseSet();
+        if (FTokens.IsSymbol('{')) return ParseBinary();
+        break;
+    case TTokenKind::tkEndOfText:
+        break;
+    }
+    Fail(TExpected::Value);
+}
+
+void TTextParser::ParseFloat() {
+    std::string_view text = FTokens.Text();
+    switch (FTokens.Suffix()) {
+    case 'S':
+    case 's': {
+        float value = ParseSingle(text);
+        FWriter.WriteValueType(TValueType::vaSingle);
+        FWriter.WriteSingle(value);
+        return;
+    }
+    case 'C':
+    case 'c': {
+        std::int64_t count = ParseCurrency(text);
+        FWriter.WriteValueType(TValueType::vaCurrency);
+        FWriter.WriteInt64(count);
+        return;
+    }
+    case 'D':
+    case 'd': {
+        double value = ParseDouble(text);
+        FWriter.WriteValueType(TValueType::vaDate);
+        FWriter.WriteDouble(value);
+        return;
+    }
+    default: {
+        TExtended value = ParseExtended(text);
+        FWriter.WriteValueType(TValueType::vaExtended);
+        FWriter.WriteExtended(value);
+        return;
+    }
+    }
+}
+
+// A string and any number of "+" and string, joined; the kind follows from the joined content.
+void TTextParser::ParseString() {
+    FStringWide = false;
+    FStringUtf8.clear();
+    FStringUtf16.clear();
+    AppendStringToken();
+    FTokens.Next();
+    while (FTokens.IsSymbol('+')) {
+        FTokens.Next();
+        Expect(TExpected::String);
+        AppendStringToken();
+        FTokens.Next();
+    }
+    if (FStringWide) FWriter.WriteString(std::u16string_view(FStringUtf16));
+    else FWriter.WriteString(std::string_view(FStringUtf8));
+}
+
+// Joins in UTF-8 while that keeps every unit; a lone surrogate from a "#" code needs UTF-16.
+void TTextParser::AppendStringToken() {
+    if (!FTokens.StringIsWide()) {
+        if (FStringWide) FStringUtf16 += Utf8ToUtf16(FTokens.StringUtf8());
+        else FStringUtf8 += FTokens.StringUtf8();
+        return;
+    }
+    const std::u16string& units = FTokens.StringUtf16();
+    if (!FStringWide && !HasLoneSurrogate(units)) {
+        FStringUtf8 += Utf16ToUtf8(units);
+        return;
+    }
+    if (!FStringWide) {
+        FStringUtf16 = Utf8ToUtf16(FStringUtf8);
+        FStringWide = true;
+    }
+    FStringUtf16 += units;
+}
+
+void TTextParser::ParseSet() {
+    FWriter.WriteValueType(TValueType::vaSet);
+    FTokens.Next();
+    if (!FTokens.IsSymbol(']')) {
+        for (;;) {
+            WriteSetMember();
+            FTokens.Next();
+            if (FTokens.IsSymbol(']')) break;
+            Expect(TExpected::Comma);
+            FTokens.Next();
+        }
+    }
+    FWriter.WriteShortString({});
+    FTokens.Next();
+}
+
+// An identifier or an integer as written, or a string as "#" and the code of its first character's first byte in
+// the ANSI code page; stored in the ANSI code page.
+void TTextParser::WriteSetMember() {
+    switch (FTokens.Kind()) {
+    case TTokenKind::tkIdentifier: {
+        std::string_view name = FTokens.Text();
+        FWriter.WriteShortString(IsAscii(name) ? std::string(name) : Utf16ToAnsi(Utf8ToUtf16(name)));
+        return;
+    }
+    case TTokenKind::tkInteger:
+        FWriter.WriteShortString(FTokens.Text());
+        return;
+    case TTokenKind::tkString: {
+        std::u16string units = FTokens.StringIsWide() ? FTokens.StringUtf16() : Utf8ToUtf16(FTokens.StringUtf8());
+        // The empty string has no first character to stand for.
+        if (units.empty()) FTokens.Error(Messages::SInvalidString);
+        std::string bytes = Utf16ToAnsi(FirstCharacter(units));
+        unsigned code = bytes.empty() ? '?' : static_cast<unsigned char>(bytes[0]);
+        std::string member(1, '#');
+        member += std::to_string(code);
+        FWriter.WriteShortString(member);
+        return;
+    }
+    default:
+        Fail(TExpected::Identifier);
+    }
+}
+
+void TTextParser::ParseBinary() {
+    FBytes.clear();
+    FTokens.ReadBinary(FBytes);
+    FWriter.WriteValueType(TValueType::vaBinary);
+    FWriter.WriteUInt32(static_cast<std::uint32_t>(FBytes.size()));
+    FWriter.WriteBytes(FBytes.data(), FBytes.size());
+}
+
+} // namespace
+
+void ConvertTextToBinary(TStream& source, TStream& target) {
+    TTextParser parser(source, target);
+    parser.Run();
+}

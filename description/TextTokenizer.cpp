@@ -1,0 +1,401 @@
+#include "TextTokenizer.h"
+
+#include "platform/AnsiCodePage.h"
+#include "platform/Errors.h"
+#include "platform/Messages.h"
+#include "platform/Stream.h"
+#include "platform/Unicode.h"
+
+#include <unicode/uchar.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+enum TCharClass : std::uint8_t {
+    ccOther,
+    ccEnd,
+    ccBlank,
+    ccLetter,
+    ccDigit,
+    ccMinus,
+    ccDollar,
+    ccString,
+    ccHigh,
+};
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+    std::array<std::uint8_t, 256> classes{};
+    classes[0] = ccEnd;
+    for (int c = 1; c <= 32; ++c) classes[c] = ccBlank;
+    for (int c = 'A'; c <= 'Z'; ++c) classes[c] = classes[c + 32] = ccLetter;
+    classes['_'] = ccLetter;
+    for (int c = '0'; c <= '9'; ++c) classes[c] = ccDigit;
+    classes['-'] = ccMinus;
+    classes['$'] = ccDollar;
+    classes['\''] = classes['#'] = ccString;
+    for (int c = 128; c < 256; ++c) classes[c] = ccHigh;
+    return classes;
+}
+
+// Flags per byte, so that each run is one table lookup per byte.
+enum TCharFlag : std::uint8_t {
+    cfIdentifier = 1,
+    cfDigit = 2,
+    cfHexDigit = 4,
+    cfFloatRun = 8,
+    cfSuffix = 16,
+    // Ends a quoted piece: the apostrophe, a line end or the end of the window.
+    cfQuoteStop = 32,
+};
+
+constexpr std::array<std::uint8_t, 256> MakeFlags() {
+    std::array<std::uint8_t, 256> flags{};
+    for (int c = 'A'; c <= 'Z'; ++c) flags[c] = flags[c + 32] = cfIdentifier;
+    flags['_'] = cfIdentifier;
+    for (int c = '0'; c <= '9'; ++c) flags[c] = cfIdentifier | cfDigit | cfHexDigit | cfFloatRun;
+    for (int c = 'A'; c <= 'F'; ++c) flags[c] |= cfHexDigit, flags[c + 32] |= cfHexDigit;
+    for (char c : {'+', '-', '.', 'E', 'e'}) flags[static_cast<unsigned char>(c)] |= cfFloatRun;
+    for (char c : {'C', 'c', 'D', 'd', 'F', 'f', 'S', 's'}) flags[static_cast<unsigned char>(c)] |= cfSuffix;
+    for (char c : {'\'', '\n', '\r', '\0'}) flags[static_cast<unsigned char>(c)] |= cfQuoteStop;
+    return flags;
+}
+
+constexpr auto Classes = MakeClasses();
+constexpr auto Flags = MakeFlags();
+
+inline std::uint8_t ByteOf(const char* p) { return static_cast<std::uint8_t>(*p); }
+inline bool HasFlag(const char* p, std::uint8_t flag) { return (Flags[ByteOf(p)] & flag) != 0; }
+
+// Decodes one well-formed UTF-8 sequence at p; returns its length, or 0 when the bytes form none. The window
+// ends in a byte 0, which is no continuation byte, so this never reads past it.
+int DecodeUtf8At(const char* p, char32_t& value) {
+    std::uint8_t lead = ByteOf(p);
+    int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0) return 0;
+    value = lead & (0xFF >> (length + 1));
+    for (int k = 1; k < length; ++k) {
+        std::uint8_t next = ByteOf(p + k);
+        if ((next & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
+    if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    return length;
+}
+
+constexpr std::uint32_t IdentifierStartCategories =
+    U_GC_LU_MASK | U_GC_LL_MASK | U_GC_LT_MASK | U_GC_LM_MASK | U_GC_LO_MASK | U_GC_NL_MASK;
+constexpr std::uint32_t IdentifierPartCategories =
+    IdentifierStartCategories | U_GC_ND_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_PC_MASK | U_GC_CF_MASK;
+
+// The length of the non-ASCII character at p when it belongs to the category set, else 0.
+int NonAsciiIdentifierChar(const char* p, std::uint32_t categories) {
+    char32_t value;
+    int length = DecodeUtf8At(p, value);
+    if (length == 0 || (U_GET_GC_MASK(static_cast<UChar32>(value)) & categories) == 0) return 0;
+    return length;
+}
+
+bool IsWellFormedUtf8(const std::string& bytes) {
+    // A std::string ends in a 0, which stops DecodeUtf8At; bytes 0 inside it (from #0) are plain ASCII.
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t value;
+        int length = DecodeUtf8At(bytes.data() + i, value);
+        if (length == 0) return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+int HexValue(std::uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
+    FPos = FEnd = FFilled = FWindow;
+    FTokenStart = FTokenEnd = FWindow;
+    FillWindow();
+    auto byte = [&](int i) { return FFilled - FWindow > i ? ByteOf(FWindow + i) : -1; };
+    // A UTF-16 mark is reported before an over-long first line.
+    if ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))
+        Error(Messages::SAnsiUTF8Expected);
+    SetUsableEnd();
+    // Without the mark the text is in the ANSI code page, where bytes above 127 never belong to an identifier,
+    // whatever the code page is.
+    if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+        FUtf8 = true;
+        FPos += 3;
+    }
+    Next();
+}
+
+// Moves the unread rest (an incomplete line) to the front and fills the window from the source; a byte 0 ends
+// the text.
+void TTextTokenizer::FillWindow() {
+    std::size_t rest = static_cast<std::size_t>(FFilled - FEnd);
+    if (rest != 0) {
+        *FEnd = FSavedByte;
+        std::memmove(FWindow, FEnd, rest);
+    }
+    FPos = FWindow;
+    FFilled = FWindow + rest;
+    char* full = FWindow + WindowSize;
+    while (!FSourceEnded && FFilled < full) {
+        std::int64_t count = FSource.Read(FFilled, full - FFilled);
+        if (count <= 0) {
+            FSourceEnded = true;
+            break;
+        }
+        char* zero = static_cast<char*>(std::memchr(FFilled, 0, static_cast<std::size_t>(count)));
+        if (zero) {
+            FFilled = zero;
+            FSourceEnded = true;
+            break;
+        }
+        FFilled += count;
+    }
+    FEnd = FFilled;
+    *FEnd = 0;
+}
+
+// The usable part ends behind the last line feed of a full window; the rest waits for the next fill.
+void TTextTokenizer::SetUsableEnd() {
+    if (FSourceEnded) return;
+    auto* lastLineFeed = static_cast<char*>(memrchr(FWindow, '\n', static_cast<std::size_t>(FFilled - FWindow)));
+    if (!lastLineFeed) Error(Messages::SLineTooLong);
+    FEnd = lastLineFeed + 1;
+    FSavedByte = *FEnd;
+    *FEnd = 0;
+}
+
+// Called at the end of the usable part: makes the next lines usable. False at the end of the text.
+bool TTextTokenizer::Refill() {
+    if (FEnd == FFilled && FSourceEnded) return false;
+    FillWindow();
+    SetUsableEnd();
+    return FPos != FEnd;
+}
+
+void TTextTokenizer::Error(std::string_view message) const {
+    throw EParserError(Format(Messages::SParseError, {message, std::int64_t(FLine)}));
+}
+
+bool TTextTokenizer::IsWord(std::string_view word) const {
+    return FKind == TTokenKind::tkIdentifier && SameText(Text(), word);
+}
+
+void TTextTokenizer::SkipBlanks() {
+    for (;;) {
+        std::uint8_t c = ByteOf(FPos);
+        if (c > ' ') return;
+        if (c == 0) {
+            if (!Refill()) return;
+            continue;
+        }
+        if (c == '\n') ++FLine;
+        ++FPos;
+    }
+}
+
+bool TTextTokenizer::StartsIdentifier(const char* p) const {
+    if (Classes[ByteOf(p)] == ccLetter) return true;
+    return FUtf8 && ByteOf(p) >= 0x80 && NonAsciiIdentifierChar(p, IdentifierStartCategories) != 0;
+}
+
+// The end of the identifier whose first character has been taken already, p standing behind it.
+const char* TTextTokenizer::IdentifierEnd(const char* p) const {
+    for (;;) {
+        while (HasFlag(p, cfIdentifier)) ++p;
+        if (!FUtf8 || ByteOf(p) < 0x80) return p;
+        int length = NonAsciiIdentifierChar(p, IdentifierPartCategories);
+        if (length == 0) return p;
+        p += length;
+    }
+}
+
+void TTextTokenizer::Next() {
+    SkipBlanks();
+    FTokenStart = FPos;
+    FSuffix = 0;
+    switch (Classes[ByteOf(FPos)]) {
+    case ccEnd:
+        FKind = TTokenKind::tkEndOfText;
+        FTokenEnd = FPos;
+        return;
+    case ccLetter:
+        FKind = TTokenKind::tkIdentifier;
+        FPos = IdentifierEnd(FPos + 1);
+        break;
+    case ccDigit:
+    case ccMinus:
+        ScanNumber();
+        return;
+    case ccDollar: {
+        FKind = TTokenKind::tkInteger;
+        const char* p = FPos + 1;
+        while (HasFlag(p, cfHexDigit)) ++p;
+        FPos = p;
+        break;
+    }
+    case ccString:
+        ScanString();
+        return;
+    case ccHigh:
+        if (FUtf8) {
+            int length = NonAsciiIdentifierChar(FPos, IdentifierStartCategories);
+            if (length != 0) {
+                FKind = TTokenKind::tkIdentifier;
+                FPos = IdentifierEnd(FPos + length);
+                break;
+            }
+        }
+        [[fallthrough]];
+    default:
+        // Any other byte is a token by itself, also a byte that begins no UTF-8 character.
+        FKind = TTokenKind::tkSymbol;
+        ++FPos;
+        break;
+    }
+    FTokenEnd = FPos;
+}
+
+void TTextTokenizer::ScanNumber() {
+    const char* p = FPos + 1;
+    while (HasFlag(p, cfDigit)) ++p;
+    const char* digitsEnd = p;
+    while (HasFlag(p, cfFloatRun)) ++p;
+    FKind = p != digitsEnd ? TTokenKind::tkFloat : TTokenKind::tkInteger;
+    FTokenEnd = p;
+    if (HasFlag(p, cfSuffix)) {
+        FSuffix = *p++;
+        FKind = TTokenKind::tkFloat;
+    }
+    FPos = p;
+}
+
+bool TTextTokenizer::AppendDottedPart(std::string& name) {
+    if (*FPos != '.') return false;
+    const char* start = FPos + 1;
+    if (!StartsIdentifier(start)) Error(Messages::SIdentifierExpected);
+    int first = Classes[ByteOf(start)] == ccLetter ? 1 : NonAsciiIdentifierChar(start, IdentifierStartCategories);
+    const char* end = IdentifierEnd(start + first);
+    name += '.';
+    name.append(start, static_cast<std::size_t>(end - start));
+    FPos = end;
+    return true;
+}
+
+void TTextTokenizer::ReadBinary(std::string& bytes) {
+    for (;;) {
+        SkipBlanks();
+        std::uint8_t c = ByteOf(FPos);
+        if (c == '}') {
+            ++FPos;
+            Next();
+            return;
+        }
+        int high = HexValue(c);
+        // The first digit is no byte 0, so the second is at most the window's closing 0.
+        int low = high < 0 ? -1 : HexValue(ByteOf(FPos + 1));
+        if (low < 0) Error(Messages::SInvalidBinary);
+        bytes += static_cast<char>(high * 16 + low);
+        FPos += 2;
+    }
+}
+
+// A string token: pieces quoted with apostrophes and "#" codes, with nothing between them.
+void TTextTokenizer::ScanString() {
+    FKind = TTokenKind::tkString;
+    bool wide = false;
+    const char* end = ScanStringPieces(wide);
+    FStringWide = wide;
+    if (wide) DecodeWideString(end);
+    else DecodeNarrowString();
+    FPos = end;
+    FTokenEnd = end;
+}
+
+// Checks the pieces and collects their bytes (codes below 128 as bytes) in FStringBytes; wide is set when a code
+// is 128 or more. Returns the end of the token.
+const char* TTextTokenizer::ScanStringPieces(bool& wide) {
+    FStringBytes.clear();
+    const char* p = FPos;
+    for (;;) {
+        if (*p == '\'') {
+            ++p;
+            for (;;) {
+                const char* run = p;
+                while (!HasFlag(p, cfQuoteStop)) ++p;
+                FStringBytes.append(run, static_cast<std::size_t>(p - run));
+                if (*p != '\'') Error(Messages::SInvalidString);
+                if (p[1] != '\'') break;
+                FStringBytes += '\'';
+                p += 2;
+            }
+            ++p;
+        } else if (*p == '#') {
+            ++p;
+            std::uint64_t value = 0;
+            while (HasFlag(p, cfDigit)) {
+                value = std::min<std::uint64_t>(value * 10 + std::uint64_t(*p - '0'), 1000000);
+                ++p;
+            }
+            if (value >= 128) wide = true;
+            else FStringBytes += static_cast<char>(value);
+        } else {
+            return p;
+        }
+    }
+}
+
+// A code of 128 or more makes every code a UTF-16 unit (its low 16 bits) and every quoted byte the character of
+// that number.
+void TTextTokenizer::DecodeWideString(const char* end) {
+    FStringUtf16.clear();
+    const char* p = FPos;
+    while (p < end) {
+        if (*p == '#') {
+            ++p;
+            std::uint32_t low16 = 0;
+            while (HasFlag(p, cfDigit)) low16 = (low16 * 10 + std::uint32_t(*p++ - '0')) & 0xFFFF;
+            FStringUtf16 += static_cast<char16_t>(low16);
+            continue;
+        }
+        ++p;
+        for (;;) {
+            if (*p == '\'') {
+                if (p[1] != '\'') break;
+                ++p;
+            }
+            FStringUtf16 += static_cast<char16_t>(ByteOf(p));
+            ++p;
+        }
+        ++p;
+    }
+}
+
+// Otherwise the bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no
+// well-formed character.
+void TTextTokenizer::DecodeNarrowString() {
+    if (IsAscii(FStringBytes)) {
+        FStringUtf8.swap(FStringBytes);
+        return;
+    }
+    if (FUtf8) {
+        if (IsWellFormedUtf8(FStringBytes)) FStringUtf8.swap(FStringBytes);
+        else FStringUtf8 = Utf16ToUtf8(Utf8ToUtf16(FStringBytes));
+        return;
+    }
+    FStringUtf8 = Utf16ToUtf8(AnsiToUtf16(FStringBytes));
+}

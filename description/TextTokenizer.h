@@ -1,0 +1,84 @@
+#pragma once
+// Splits a description text into tokens, holding at most 4095 bytes of it at a time.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TStream;
+
+enum class TTokenKind : std::uint8_t { tkEndOfText, tkSymbol, tkIdentifier, tkInteger, tkFloat, tkString };
+
+class TTextTokenizer {
+public:
+    // The most bytes of the text held at once; a line may hold one less before its line feed.
+    static constexpr std::size_t WindowSize = 4095;
+
+    // Reads the first window, takes the encoding from the byte-order mark and scans the first token.
+    explicit TTextTokenizer(TStream& source);
+    TTextTokenizer(const TTextTokenizer&) = delete;
+    TTextTokenizer& operator=(const TTextTokenizer&) = delete;
+
+    TTokenKind Kind() const { return FKind; }
+    // The line of the current token (or of the character being read), from 1.
+    int Line() const { return FLine; }
+    bool IsUtf8() const { return FUtf8; }
+    // The token's bytes: an identifier, a number without its suffix letter, a symbol's one byte. Valid until the
+    // next call that moves on.
+    std::string_view Text() const { return {FTokenStart, static_cast<std::size_t>(FTokenEnd - FTokenStart)}; }
+    bool IsSymbol(char symbol) const { return FKind == TTokenKind::tkSymbol && *FTokenStart == symbol; }
+    // An identifier equal to the word, ignoring the case of ASCII letters.
+    bool IsWord(std::string_view word) const;
+    // The suffix letter of a floating number (C, D, F, S in either case), or 0.
+    char Suffix() const { return FSuffix; }
+    // The characters of a string token: UTF-8 (always well formed), or UTF-16 when a code piece is 128 or more.
+    bool StringIsWide() const { return FStringWide; }
+    const std::string& StringUtf8() const { return FStringUtf8; }
+    const std::u16string& StringUtf16() const { return FStringUtf16; }
+
+    // Moves on to the next token; at the end of the text the token stays the end of the text.
+    void Next();
+    // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
+    // name and returns true. A "." not followed at once by an identifier is an error.
+    bool AppendDottedPart(std::string& name);
+    // After a "{" token: appends the bytes of the hexadecimal pairs up to "}", then moves on behind it.
+    void ReadBinary(std::string& bytes);
+
+    // Raises EParserError with the message on the current line.
+    [[noreturn]] void Error(std::string_view message) const;
+
+private:
+    void FillWindow();
+    void SetUsableEnd();
+    bool Refill();
+    void SkipBlanks();
+    const char* IdentifierEnd(const char* p) const;
+    bool StartsIdentifier(const char* p) const;
+    void ScanNumber();
+    void ScanString();
+    const char* ScanStringPieces(bool& wide);
+    void DecodeWideString(const char* end);
+    void DecodeNarrowString();
+
+    TStream& FSource;
+    char FWindow[WindowSize + 1];
+    // The next byte to read; the end of the usable part (behind its last line feed), where a 0 stands in for the
+    // byte saved in FSavedByte; the end of the bytes read into the window.
+    const char* FPos;
+    char* FEnd;
+    char* FFilled;
+    char FSavedByte = 0;
+    // The source has ended, or a byte 0 ended the text.
+    bool FSourceEnded = false;
+    bool FUtf8 = false;
+    int FLine = 1;
+
+    TTokenKind FKind = TTokenKind::tkEndOfText;
+    const char* FTokenStart;
+    const char* FTokenEnd;
+    char FSuffix = 0;
+    bool FStringWide = false;
+    std::string FStringBytes;
+    std::string FStringUtf8;
+    std::u16string FStringUtf16;
+};

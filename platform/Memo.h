@@ -1,0 +1,32 @@
+#pragma once
+// TMemo: a multi-line text box whose text is its list of lines.
+
+#include "Strings.h"
+#include "WinControl.h"
+
+#include <cstdint>
+
+enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* owner);
+    const char* ClassName() const override { return "TMemo"; }
+
+    TStrings& Lines() { return FLines; }
+    const TStrings& Lines() const { return FLines; }
+    std::u16string GetText() const override { return FLines.GetText(); }
+    void SetText(const std::u16string& value) override { FLines.SetText(value); }
+
+    TScrollStyle GetScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    bool GetWordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool value);
+    // Lines wrap only with word wrap on and no horizontal scroll bar.
+    bool WrapsLines() const { return FWordWrap && FScrollBars != ssHorizontal && FScrollBars != ssBoth; }
+
+private:
+    TStrings FLines;
+    TScrollStyle FScrollBars = ssNone;
+    bool FWordWrap = true;
+};

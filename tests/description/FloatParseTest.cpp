@@ -1,0 +1,246 @@
+#include "description/FloatParse.h"
+#include "platform/Errors.h"
+#include "TestSupport.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace {
+
+std::uint32_t SingleBits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::uint64_t DoubleBits(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::string InvalidFloat(const std::string& text) { return "'" + text + "' は浮動小数点数ではありません"; }
+
+// A random decimal token: sign, digits with a point somewhere, and an exponent.
+std::string RandomDecimal(std::mt19937_64& random, int minExponent, int maxExponent) {
+    std::string text;
+    if (random() % 2) text += '-';
+    int digits = 1 + static_cast<int>(random() % 25);
+    int point = static_cast<int>(random() % (digits + 1));
+    for (int i = 0; i < digits; ++i) {
+        if (i == point && i != 0) text += '.';
+        text += static_cast<char>('0' + random() % 10);
+    }
+    int exponent = minExponent + static_cast<int>(random() % (maxExponent - minExponent + 1));
+    text += 'E' + std::to_string(exponent);
+    return text;
+}
+
+} // namespace
+
+TEST(FloatParse, ExtendedValuesAreExact) {
+    struct Case {
+        const char* text;
+        std::uint16_t signExponent;
+        std::uint64_t significand;
+    };
+    const Case cases[] = {
+        {"0", 0x0000, 0},
+        {"-0.0", 0x8000, 0},
+        {"1", 0x3FFF, 0x8000000000000000},
+        {"1.", 0x3FFF, 0x8000000000000000},
+        {"1.5", 0x3FFF, 0xC000000000000000},
+        {"-2.000000000000000000", 0xC000, 0x8000000000000000},
+        {"-.5", 0xBFFE, 0x8000000000000000},
+        {"0.1", 0x3FFB, 0xCCCCCCCCCCCCCCCD},
+        {"123.250000000000000000", 0x4005, 0xF680000000000000},
+        {"1E20", 0x4041, 0xAD78EBC5AC620000},
+        {"1e+20", 0x4041, 0xAD78EBC5AC620000},
+        {"100000000000000000000E-0", 0x4041, 0xAD78EBC5AC620000},
+        {"000123.25000", 0x4005, 0xF680000000000000},
+        // Halfway between two neighbours: to the even significand.
+        {"18446744073709551617", 0x403F, 0x8000000000000000},
+        {"18446744073709551619", 0x403F, 0x8000000000000002},
+        {"18446744073709551617.000000000000000000001", 0x403F, 0x8000000000000001},
+        // The largest finite value and the smallest denormal.
+        {"1.18973149535723176502E4932", 0x7FFE, 0xFFFFFFFFFFFFFFFF},
+        {"3.6451995318824746025E-4951", 0x0000, 1},
+        {"1.8225997659412373013E-4951", 0x0000, 1},
+        {"1.8225997659412373012E-4951", 0x0000, 0},
+        {"1E-99999", 0x0000, 0},
+        // The smallest normal value, 2^-16382.
+        {"3.36210314311209350626E-4932", 0x0001, 0x8000000000000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TExtended value = ParseExtended(c.text);
+        EXPECT_EQ(value.SignExponent, c.signExponent);
+        EXPECT_EQ(value.Significand, c.significand);
+    }
+}
+
+TEST(FloatParse, DoubleAndSingleValuesAreExact) {
+    struct DoubleCase {
+        const char* text;
+        std::uint64_t bits;
+    };
+    const DoubleCase doubles[] = {
+        {"1.5", 0x3FF8000000000000},
+        {"0.1", 0x3FB999999999999A},
+        {"9007199254740993", 0x4340000000000000},
+        {"9007199254740995", 0x4340000000000002},
+        {"1.7976931348623157E308", 0x7FEFFFFFFFFFFFFF},
+        {"4.9406564584124654E-324", 1},
+        {"2.4703282292062328E-324", 1},
+        {"2.4703282292062327E-324", 0},
+        {"-0", 0x8000000000000000},
+    };
+    for (const auto& c : doubles) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DoubleBits(ParseDouble(c.text)), c.bits);
+    }
+    struct SingleCase {
+        const char* text;
+        std::uint32_t bits;
+    };
+    const SingleCase singles[] = {
+        {"1.5", 0x3FC00000},         {"0.1", 0x3DCCCCCD},
+        {"0.100000001490116", 0x3DCCCCCD}, {"3.4028235E38", 0x7F7FFFFF},
+        {"1.40129846E-45", 1},       {"16777217", 0x4B800000},
+        {"-1E-50", 0x80000000},
+    };
+    for (const auto& c : singles) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SingleBits(ParseSingle(c.text)), c.bits);
+    }
+}
+
+TEST(FloatParse, MalformedOrOutOfRangeTextIsRefused) {
+    struct Case {
+        const char* name;
+        void (*convert)(const std::string&);
+        const char* text;
+    };
+    auto extended = [](const std::string& t) { ParseExtended(t); };
+    auto dbl = [](const std::string& t) { ParseDouble(t); };
+    auto single = [](const std::string& t) { ParseSingle(t); };
+    auto currency = [](const std::string& t) { ParseCurrency(t); };
+    const Case cases[] = {
+        {"exponent without digits", extended, "1e"},
+        {"exponent sign without digits", extended, "1E+"},
+        {"minus inside", extended, "1-2"},
+        {"minus alone", extended, "-"},
+        {"point alone", extended, "."},
+        {"two points", extended, "1.2.3"},
+        {"two exponents", extended, "1e5e5"},
+        {"exponent first", extended, "E5"},
+        {"double minus", extended, "--5"},
+        {"plus inside", extended, "1+2"},
+        {"empty", extended, ""},
+        {"beyond extended", extended, "1.19E4932"},
+        {"far beyond extended", extended, "1E99999999999999999999"},
+        {"beyond double", dbl, "1.7976931348623159E308"},
+        {"beyond single", single, "3.4028236E38"},
+        {"beyond currency", currency, "9223372036854775808"},
+        {"below currency", currency, "-9223372036854775809"},
+        {"currency rounds out of range", currency, "9223372036854775807.5"},
+        {"far beyond currency", currency, "1E30"},
+        {"currency malformed", currency, "1-2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW_MSG(c.convert(c.text), EConvertError, InvalidFloat(c.text));
+    }
+}
+
+TEST(FloatParse, CurrencyIsTheRoundedCountWithHalvesAwayFromZero) {
+    struct Case {
+        const char* text;
+        std::int64_t count;
+    };
+    const Case cases[] = {
+        {"15000", 15000},
+        {"12", 12},
+        {"0.5", 1},
+        {"-0.5", -1},
+        {"1.4999999999999999999999", 1},
+        {"2.5", 3},
+        {"-2.5", -3},
+        {"1.5E3", 1500},
+        {"1.23456789012346E17", 123456789012346000},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775806.5", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"0", 0},
+        {"1E-300", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseCurrency(c.text), c.count);
+    }
+}
+
+// The C library's conversions are correctly rounded on this platform; they serve as an independent check.
+TEST(FloatParse, AgreesWithTheCLibraryOnRandomDecimals) {
+    std::mt19937_64 random(20261220);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = RandomDecimal(random, -340, 330);
+        SCOPED_TRACE(text);
+        double expected = std::strtod(text.c_str(), nullptr);
+        if (std::isinf(expected)) EXPECT_THROW(ParseDouble(text), EConvertError);
+        else EXPECT_EQ(DoubleBits(ParseDouble(text)), DoubleBits(expected));
+    }
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = RandomDecimal(random, -60, 40);
+        SCOPED_TRACE(text);
+        float expected = std::strtof(text.c_str(), nullptr);
+        if (std::isinf(expected)) EXPECT_THROW(ParseSingle(text), EConvertError);
+        else EXPECT_EQ(SingleBits(ParseSingle(text)), SingleBits(expected));
+    }
+    if constexpr (LDBL_MANT_DIG == 64) {
+        for (int i = 0; i < 3000; ++i) {
+            std::string text = RandomDecimal(random, -4970, 4940);
+            SCOPED_TRACE(text);
+            long double expected = std::strtold(text.c_str(), nullptr);
+            if (std::isinf(expected)) {
+                EXPECT_THROW(ParseExtended(text), EConvertError);
+                continue;
+            }
+            std::uint8_t bytes[10];
+            std::memcpy(bytes, &expected, sizeof bytes);
+            EXPECT_EQ(ParseExtended(text), TExtended::FromBytes(bytes));
+        }
+    }
+}
+
+// The text writer prints 16 significant digits; reading them back and printing 16 digits again must give them.
+TEST(FloatParse, SixteenDigitsSurviveTheExtendedRoundTrip) {
+    if constexpr (LDBL_MANT_DIG != 64) GTEST_SKIP() << "needs an 80-bit long double to print the value";
+    std::mt19937_64 random(16);
+    for (int i = 0; i < 3000; ++i) {
+        char text[64];
+        std::uint64_t digits = 1000000000000000ull + random() % 9000000000000000ull;
+        int exponent = static_cast<int>(random() % 9000) - 4500;
+        std::snprintf(text, sizeof text, "%c.%015lluE%+d", static_cast<char>('0' + digits / 1000000000000000ull),
+                      static_cast<unsigned long long>(digits % 1000000000000000ull), exponent);
+        SCOPED_TRACE(text);
+        auto bytes = ParseExtended(text).ToBytes();
+        long double value = 0;
+        std::memcpy(&value, bytes.data(), bytes.size());
+        char again[64];
+        std::snprintf(again, sizeof again, "%.15LE", value);
+        // %LE writes at least two exponent digits; compare the numbers' digits and exponent.
+        std::string expected = text, actual = again;
+        auto normalise = [](std::string s) {
+            std::size_t e = s.find('E');
+            return s.substr(0, e) + "E" + std::to_string(std::stoi(s.substr(e + 1)));
+        };
+        EXPECT_EQ(normalise(actual), normalise(expected));
+    }
+}
