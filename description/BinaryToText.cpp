@@ -3,6 +3,7 @@
 #include "BinaryReader.h"
 #include "FloatFormat.h"
 #include "TextLayout.h"
+#include "platform/AnsiCodePage.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/Stream.h"
@@ -26,12 +27,6 @@ void AppendInteger(std::string& out, std::int64_t value) {
     char buffer[24];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
-}
-
-// FIXME: vaString and vaLString bytes are taken as Latin-1 code units for now; they are to be decoded with the
-// system's ANSI code page (platform/AnsiCodePage.h) once that is available.
-void AnsiToUtf16(std::string_view bytes, std::u16string& units) {
-    for (char byte : bytes) units += static_cast<char16_t>(static_cast<unsigned char>(byte));
 }
 
 class TTextWriter {
@@ -250,7 +245,8 @@ void TTextWriter::WriteCollectionItem(std::uint8_t first, int level) {
     Leave();
 }
 
-// Set members are names like the others: UTF-8, with the byte-order mark when one is not ASCII.
+// Set members are stored in the system's ANSI code page; the text holds them in UTF-8 like the other names, with
+// the byte-order mark when one is not ASCII, and the reader turns them back into the code page.
 void TTextWriter::WriteSet() {
     FText += '[';
     bool first = true;
@@ -258,7 +254,10 @@ void TTextWriter::WriteSet() {
         ReadShortStringInto(FBytes);
         if (FBytes.empty()) break;
         if (!first) FText += ", ";
-        AppendName(FBytes);
+        if (IsAscii(FBytes))
+            AppendName(FBytes);
+        else
+            AppendName(Utf16ToUtf8(AnsiToUtf16(FBytes)));
         first = false;
     }
     FText += ']';
@@ -301,7 +300,7 @@ void TTextWriter::WriteNarrowString(std::uint64_t length, bool utf8, int level) 
     if (utf8)
         AppendUtf8ToUtf16(FUnits, FBytes);
     else
-        AnsiToUtf16(FBytes, FUnits);
+        FUnits = AnsiToUtf16(FBytes);
     AppendStringValue(FText, std::u16string_view(FUnits), level);
 }
 

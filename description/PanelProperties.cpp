@@ -398,7 +398,18 @@ const TExtraEntry PanelExtras[] = {
      [](void* o, std::array<std::int32_t, 2> v) { AsPanel(o).SetDesignSize(v[0], v[1]); }},
 };
 
+// A component of another class, reached through a reference, shows the properties of every component.
+TPropertyValue GetComponentName(void* object) { return Utf8ToUtf16(static_cast<TComponent*>(object)->GetName()); }
+void SetComponentName(void* object, const TPropertyValue& value) {
+    static_cast<TComponent*>(object)->SetName(Utf16ToUtf8(std::get<std::u16string>(value)));
+}
+const TPropertyRow ComponentRows[] = {
+    {"Name", TPropertyKind::String, nullptr, std::nullopt, &Never, &GetComponentName, &SetComponentName},
+    Integer<TComponent, &TComponent::GetTag, &TComponent::SetTag>("Tag", 0),
+};
+
 const TPropertyTable PanelTable{"TPanel", PanelRows, PanelExtras};
+const TPropertyTable ComponentTable{"TComponent", ComponentRows, {}};
 const TPropertyTable MarginsTable{"TMargins", MarginsRows, {}};
 const TPropertyTable ConstraintsTable{"TSizeConstraints", ConstraintsRows, {}};
 const TPropertyTable FontTable{"TFont", FontRows, {}};
@@ -417,7 +428,7 @@ const TPropertyType& BooleanType() { return Boolean; }
 
 TObjectRef DescribePanel(TPanel& panel) { return {&PanelTable, &panel}; }
 
-std::optional<TObjectRef> DescribedObject(TComponent& component) {
+TObjectRef DescribedObject(TComponent& component) {
     if (auto* panel = dynamic_cast<TPanel*>(&component)) return DescribePanel(*panel);
-    return std::nullopt;
+    return TObjectRef{&ComponentTable, &component};
 }

@@ -3,8 +3,6 @@
 
 #include "PropertyTable.h"
 
-#include <optional>
-
 class TComponent;
 class TPanel;
 
@@ -16,8 +14,8 @@ const TPropertyTable& PaddingProperties();
 const TPropertyTable& TouchProperties();
 
 TObjectRef DescribePanel(TPanel& panel);
-// The table and object of a component whose class has a property table (TPanel), or none.
-std::optional<TObjectRef> DescribedObject(TComponent& component);
+// The table and object of a component: a panel's own table, else the properties of every component.
+TObjectRef DescribedObject(TComponent& component);
 
 // The Boolean type, False and True.
 const TPropertyType& BooleanType();

@@ -24,7 +24,7 @@ std::optional<TObjectRef> ObjectValue(TObjectRef object, const TPropertyRow& row
     if (row.Kind == TPropertyKind::SubObject) return std::get<TObjectRef>(row.Get(object.Object));
     if (row.Kind != TPropertyKind::Reference) return std::nullopt;
     TComponent* component = std::get<TComponent*>(row.Get(object.Object));
-    if (!component) return std::nullopt;
+    if (!component) return TObjectRef{};
     return DescribedObject(*component);
 }
 

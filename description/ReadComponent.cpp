@@ -4,10 +4,12 @@
 #include "PanelProperties.h"
 #include "SkipValue.h"
 
+#include "platform/AnsiCodePage.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/Panel.h"
+#include "platform/Stream.h"
 #include "platform/Unicode.h"
 
 #include <mutex>
@@ -44,17 +46,9 @@ TComponent* FindByParts(TComponent& start, std::span<const std::string_view> par
     return current;
 }
 
-// The bytes of vaString and vaLString, in the code page that stands for the system's ANSI code page: ISO 8859-1.
-std::u16string DecodeAnsi(const std::string& bytes) {
-    std::u16string text;
-    text.reserve(bytes.size());
-    for (char byte : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(byte));
-    return text;
-}
-
 class TComponentReader {
 public:
-    TComponentReader(TStream& stream, TPanel& panel) : FReader(stream), FPanel(panel) {}
+    TComponentReader(TStream& stream, TPanel& panel) : FStream(stream), FReader(stream), FPanel(panel) {}
 
     void Read() {
         FReader.ReadSignature();
@@ -68,9 +62,21 @@ public:
         if (FReader.PeekByte() != 0) RefuseChild();
         FReader.ReadByte();
         Finish();
+        GiveBackUnread();
     }
 
 private:
+    // Leaves the stream behind the description's last byte. A stream that cannot seek (a pipe) has no
+    // position to give back, and the description has been applied all the same.
+    void GiveBackUnread() {
+        auto unread = static_cast<std::int64_t>(FReader.Buffered());
+        if (unread == 0) return;
+        try {
+            FStream.Seek(-unread, TSeekOrigin::soCurrent);
+        } catch (const EStreamError&) {
+        }
+    }
+
     void ReadPrefix() {
         std::uint8_t first = FReader.PeekByte();
         if ((first & 0xF0) != 0xF0) return;
@@ -183,8 +189,8 @@ private:
 
     std::u16string ReadString(TValueType kind) {
         switch (kind) {
-        case TValueType::vaString: return DecodeAnsi(FReader.ReadShortString());
-        case TValueType::vaLString: return DecodeAnsi(FReader.ReadLongString());
+        case TValueType::vaString: return AnsiToUtf16(FReader.ReadShortString());
+        case TValueType::vaLString: return AnsiToUtf16(FReader.ReadLongString());
         case TValueType::vaUTF8String: return Utf8ToUtf16(FReader.ReadLongString());
         case TValueType::vaWString: return FReader.ReadWideString();
         default: SkipValue(FReader, kind); InvalidValue();
@@ -266,6 +272,7 @@ private:
         }
     }
 
+    TStream& FStream;
     TBinaryReader FReader;
     TPanel& FPanel;
     std::vector<TPendingReference> FPending;

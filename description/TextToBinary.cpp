@@ -293,6 +293,8 @@ void TTextParser::ParseValue() {
         FName = FTokens.Text();
         while (FTokens.AppendDottedPart(FName)) {
         }
+        // Null is stored as a byte 0, which inside a list would read as the list's end.
+        if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(FName, "Null")) Fail(TExpected::Value);
         FWriter.WriteIdent(FName);
         FTokens.Next();
         return;

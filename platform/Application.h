@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -23,11 +24,29 @@ public:
     void SetMainForm(TComponent* form) { FMainForm = form; }
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string title) { FTitle = std::move(title); }
+    // The title that a program file gives: its name behind the last path separator, cut before its first ".",
+    // with every character after the first in lower case ("C:\Tools\PANEL.DEMO.EXE" gives "Panel").
+    static std::string TitleFromFileName(std::string_view path);
 
-    // The error display: drops EAbort, hands every other Exception to ShowException.
+    // The platform's start-up work; none is registered headless.
+    virtual void Initialize() {}
+    bool GetMainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+    void SetMainFormOnTaskBar(bool value) { FMainFormOnTaskBar = value; }
+    // Creates a window owned by the application. The reference designates it from before its construction
+    // runs, and is null again when the construction fails; the first window becomes the main window.
+    template <typename TWindow> void CreateForm(TWindow*& reference);
+    // Shows the main window and runs the message loop; headless there is no loop, so it returns at once.
+    virtual void Run() {}
+    virtual void Terminate() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+
+    // The error display: drops EAbort, hands every other Exception to ShowException and any other error to
+    // ShowOtherError.
     void HandleException(const std::exception& error);
     // Shows the error's message; the on-screen application replaces it with a message box.
     virtual void ShowException(const Exception& error);
+    // An error that is no Exception; the on-screen application shows it in the fatal-error box and goes on.
+    virtual void ShowOtherError(const std::exception& error);
     // The text that ShowException shows: the innermost non-empty message, with "." added after a character
     // above ".".
     static std::string ExceptionText(const Exception& error);
@@ -40,7 +59,22 @@ public:
 private:
     TComponent* FMainForm = nullptr;
     std::string FTitle;
+    bool FMainFormOnTaskBar = false;
+    bool FTerminated = false;
 };
+
+template <typename TWindow> void TApplication::CreateForm(TWindow*& reference) {
+    void* memory = ::operator new(sizeof(TWindow));
+    reference = static_cast<TWindow*>(memory);
+    try {
+        new (memory) TWindow(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+    if (!FMainForm) FMainForm = reference;
+}
 
 // The application object of this process, or null before it exists.
 TApplication* Application();

@@ -68,8 +68,6 @@ protected:
             {std::move(name), [slot] { return static_cast<TComponent*>(*slot); },
              [slot](TComponent* component) { *slot = dynamic_cast<T*>(component); }});
     }
-    // Sets the name without any check or side effect.
-    void ChangeName(const std::string& newName) { FName = newName; }
     // Tests of SetName that may fail: the identifier test and the owner's duplicate test.
     void ValidateRename(const std::string& newName) const;
 

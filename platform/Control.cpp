@@ -57,7 +57,7 @@ void TControl::ApplyBounds(TRect bounds, bool direct) {
     if (direct) UpdateAnchorRules();
     if (moved) Changed(TChange::Bounds);
     if (resized)
-        if (auto* self = dynamic_cast<TWinControl*>(this)) self->AlignControls();
+        Resized();
     if (direct && moved) RequestAlign();
 }
 
@@ -125,7 +125,7 @@ void TControl::ValueChanged(TParentValue which) {
     if (which == pvColor) Changed(TChange::Color);
     if (which == pvFont) Changed(TChange::Font);
     if (which != pvColor && which != pvFont) Changed(TChange::Appearance);
-    if (auto* self = dynamic_cast<TWinControl*>(this)) self->ParentValueChanged(which);
+    ParentValueChanged(which);
 }
 
 void TControl::SetParentFlag(TParentValue which, bool value) {
@@ -212,7 +212,7 @@ void TControl::Loaded() {
                                                  pvTabletOptions};
     for (TParentValue which : Following)
         if (FParentFlags[which]) TakeParentValue(which);
-    if (auto* self = dynamic_cast<TWinControl*>(this)) self->FixupTabList();
+    FixupTabList();
     if (FParentFlags[pvCtl3D]) TakeParentValue(pvCtl3D);
     TComponent::Loaded();
     UpdateAnchorRules();

@@ -16,7 +16,10 @@ class TControl;
 class TWinControl;
 
 // What changed on a control; an on-screen peer redraws or moves itself accordingly.
-enum class TChange : std::uint8_t { Bounds, Caption, Color, Font, Visible, Parent, ZOrder, Appearance, Destroying };
+// Repaint asks for painting at once, before the caller goes on.
+enum class TChange : std::uint8_t {
+    Bounds, Caption, Color, Font, Visible, Parent, ZOrder, Appearance, Repaint, Destroying
+};
 
 class TControlObserver {
 public:
@@ -133,6 +136,9 @@ public:
     // Raises OnClick with this control as sender.
     void Click();
 
+    // Paints at once what needs painting (through the on-screen peer; nothing without one).
+    void Update() { Changed(TChange::Repaint); }
+
     void AddObserver(TControlObserver& observer);
     void RemoveObserver(TControlObserver& observer);
 
@@ -150,6 +156,11 @@ protected:
     void UpdateAnchorRules();
     std::int32_t AnchorRight() const { return FAnchorRight; }
     std::int32_t AnchorBottom() const { return FAnchorBottom; }
+    // Hooks of a control that contains others: its size changed, one of its following values changed, and
+    // the tab order of its children is to be arranged after a description was applied.
+    virtual void Resized() {}
+    virtual void ParentValueChanged(TParentValue) {}
+    virtual void FixupTabList() {}
 
 private:
     friend class TWinControl;

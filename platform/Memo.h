@@ -4,6 +4,7 @@
 #include "Strings.h"
 #include "WinControl.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -20,6 +21,9 @@ public:
 
     TScrollStyle GetScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle value);
+    // The most UTF-16 code units that the memo takes; a longer text is refused.
+    std::size_t GetMaxTextLength() const { return FMaxTextLength; }
+    void SetMaxTextLength(std::size_t value) { FMaxTextLength = value; }
     bool GetWordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
     // Lines wrap only with word wrap on and no horizontal scroll bar.
@@ -29,4 +33,5 @@ private:
     TStrings FLines;
     TScrollStyle FScrollBars = ssNone;
     bool FWordWrap = true;
+    std::size_t FMaxTextLength = 0x7FFFFFFE;
 };

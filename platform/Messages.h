@@ -38,6 +38,8 @@ inline constexpr const char* SNestingTooDeep = "入れ子が深すぎます";
 inline constexpr const char* SFCreateErrorEx = "ファイル \"%s\" を作成できません。%s";
 inline constexpr const char* SFOpenErrorEx = "ファイル %s は開けません。 %s ";
 // Controls and the application.
+// Our own: a Save while the window has no panel of that name.
+inline constexpr const char* SNoPanelToSave = "保存するパネル %s が見つかりません";
 inline constexpr const char* SMemoLimit = "文字列の大きさがメモの制限を越えました";
 inline constexpr const char* SResNotFound = "%s リソースが見つかりません";
 inline constexpr const char* SWindowClass = "ウィンドウクラスの作成でエラーが発生しました";

@@ -8,22 +8,22 @@ TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
 
 void TPanel::SetBevelWidth(std::int32_t value) {
     if (value < 1) return;
-    Update(FBevelWidth, value);
+    UpdateField(FBevelWidth, value);
 }
 
 void TPanel::SetBorderWidth(std::int32_t value) {
     if (value < 0) return;
-    Update(FBorderWidth, value);
+    UpdateField(FBorderWidth, value);
 }
 
 void TPanel::SetBorderStyle(TBorderStyle value) {
     if (value != bsNone && value != bsSingle) return;
-    Update(FBorderStyle, value);
+    UpdateField(FBorderStyle, value);
 }
 
 void TPanel::SetParentBackground(bool value) {
     FParentBackgroundSet = true;
-    Update(FParentBackground, value);
+    UpdateField(FParentBackground, value);
 }
 
 std::int32_t TPanel::FrameWidth() const {

@@ -21,17 +21,17 @@ public:
     std::int32_t ClientHeight() const override { return GetHeight() - 2 * FrameWidth(); }
 
     TAlignment GetAlignment() const { return FAlignment; }
-    void SetAlignment(TAlignment value) { Update(FAlignment, value); }
+    void SetAlignment(TAlignment value) { UpdateField(FAlignment, value); }
     TVerticalAlignment GetVerticalAlignment() const { return FVerticalAlignment; }
-    void SetVerticalAlignment(TVerticalAlignment value) { Update(FVerticalAlignment, value); }
+    void SetVerticalAlignment(TVerticalAlignment value) { UpdateField(FVerticalAlignment, value); }
     TBevelEdges GetBevelEdges() const { return FBevelEdges; }
-    void SetBevelEdges(TBevelEdges value) { Update(FBevelEdges, value); }
+    void SetBevelEdges(TBevelEdges value) { UpdateField(FBevelEdges, value); }
     TBevelCut GetBevelInner() const { return FBevelInner; }
-    void SetBevelInner(TBevelCut value) { Update(FBevelInner, value); }
+    void SetBevelInner(TBevelCut value) { UpdateField(FBevelInner, value); }
     TBevelKind GetBevelKind() const { return FBevelKind; }
-    void SetBevelKind(TBevelKind value) { Update(FBevelKind, value); }
+    void SetBevelKind(TBevelKind value) { UpdateField(FBevelKind, value); }
     TBevelCut GetBevelOuter() const { return FBevelOuter; }
-    void SetBevelOuter(TBevelCut value) { Update(FBevelOuter, value); }
+    void SetBevelOuter(TBevelCut value) { UpdateField(FBevelOuter, value); }
     std::int32_t GetBevelWidth() const { return FBevelWidth; }
     // A width below 1 is refused: the panel keeps its width.
     void SetBevelWidth(std::int32_t value);
@@ -46,7 +46,7 @@ public:
     bool GetLocked() const { return FLocked; }
     void SetLocked(bool value) { FLocked = value; }
     bool GetShowCaption() const { return FShowCaption; }
-    void SetShowCaption(bool value) { Update(FShowCaption, value); }
+    void SetShowCaption(bool value) { UpdateField(FShowCaption, value); }
     bool GetUseDockManager() const { return FUseDockManager; }
     void SetUseDockManager(bool value) { FUseDockManager = value; }
     bool GetDockSite() const { return FDockSite; }
@@ -69,7 +69,7 @@ public:
 private:
     // The border and the bevels that lie inside the bounds.
     std::int32_t FrameWidth() const;
-    template <typename T> void Update(T& field, T value) {
+    template <typename T> void UpdateField(T& field, T value) {
         if (field == value) return;
         field = value;
         Changed(TChange::Appearance);

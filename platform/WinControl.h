@@ -39,13 +39,15 @@ public:
 
 protected:
     // Arranges the tab order of the children by the values remembered while a description was applied.
-    void FixupTabList();
+    void FixupTabList() override;
+    void Resized() override { AlignControls(); }
+    // The children whose flag is True follow the new value.
+    void ParentValueChanged(TParentValue which) override;
 
 private:
     friend class TControl;
     void InsertControl(TControl& child);
     void RemoveControl(TControl& child);
-    void ParentValueChanged(TParentValue which);
     void AlignChild(TControl& child, std::int32_t& left, std::int32_t& top, std::int32_t& right,
                     std::int32_t& bottom);
     void AnchorChild(TControl& child);

@@ -95,7 +95,9 @@ void ScaleOwnFont(TLayoutFont& font, std::int32_t pixelsPerInch, std::int32_t te
 TFormLayout ScaleLayout(const TFormLayout& layout, std::int32_t pixelsPerInch, std::int32_t textHeight) {
     TFormLayout scaled = layout;
     scaled.Font.Height = ScaledFontHeight(layout, pixelsPerInch);
+    scaled.PixelsPerInch = pixelsPerInch;
     if (textHeight == layout.TextHeight) return scaled;
+    scaled.TextHeight = textHeight;
     for (TLayoutControl& control : scaled.Controls) {
         ScaleControl(control, textHeight, layout.TextHeight);
         if (control.Font && control.ParentFont == false)

@@ -1,8 +1,13 @@
 #include "Unit1.h"
 
+#include "PanelCommands.h"
+
 #include "platform/Errors.h"
 #include "platform/Messages.h"
 #include "platform/Unicode.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -36,7 +41,8 @@ std::string UniqueName(TComponent* owner, const std::string& name) {
 
 } // namespace
 
-TForm1::TForm1(TComponent* owner, const TScreenMetrics& metrics) : TForm(owner) {
+TForm1::TForm1(TComponent* owner, const TScreenMetrics& metrics)
+    : TForm(owner), Pause([](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }) {
     PublishReference("Button1", Button1);
     PublishReference("Button2", Button2);
     PublishReference("Panel1", Panel1);
@@ -95,13 +101,9 @@ void TForm1::CreateControl(const TLayoutControl& layout) {
     if (!layout.OnClick.empty()) control->SetEvent("OnClick", FindMethod(layout.OnClick));
 }
 
-void TForm1::Button1Click(TComponent*) {
-    if (SaveCommand) SaveCommand();
-}
+void TForm1::Button1Click(TComponent*) { SavePanelCommand(*this); }
 
-void TForm1::Button2Click(TComponent*) {
-    if (RestoreCommand) RestoreCommand();
-}
+void TForm1::Button2Click(TComponent*) { RestorePanelCommand(*this); }
 
 TNotifyEvent TForm1::FindMethod(std::string_view name) {
     if (SameText(name, "Button1Click")) return [this](TComponent* sender) { Button1Click(sender); };

@@ -35,8 +35,8 @@ public:
     void Button1Click(TComponent* sender);
     void Button2Click(TComponent* sender);
     TNotifyEvent FindMethod(std::string_view name);
-    std::function<void()> SaveCommand;
-    std::function<void()> RestoreCommand;
+    // The Restore command's pause, blocking the thread; tests put a clock of their own here.
+    std::function<void(int milliseconds)> Pause;
 
     // The layout as the window was built from it, scaled to the screen.
     const TFormLayout& Layout() const { return FLayout; }

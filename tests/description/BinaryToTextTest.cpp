@@ -1,4 +1,5 @@
 #include "description/BinaryToText.h"
+#include "platform/AnsiCodePage.h"
 #include "description/BinaryWriter.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
@@ -340,17 +341,30 @@ TEST(ConvertBinaryToText, EveryStringKindGivesTheSameText) {
         {"vaUTF8String", TValueType::vaUTF8String, "It's", "'It'#39's'"},
         {"vaUTF8String outside ASCII", TValueType::vaUTF8String, "caf\xC3\xA9 \xE4\xBF\x9D", "'caf'#233' '#20445"},
         {"vaUTF8String ill-formed", TValueType::vaUTF8String, "a\xFF", "'a'#65533"},
-        {"vaString byte above 127 as Latin-1", TValueType::vaString, "caf\xE9", "'caf'#233"},
+        {"vaString byte above 127 in the ANSI code page", TValueType::vaString, "caf\xE9", "'caf'#233"},
         {"vaLString of 300 bytes", TValueType::vaLString, std::string(300, 'x'),
          "\r\n    " + Quoted(std::string(64, 'x')) + " +\r\n    " + Quoted(std::string(64, 'x')) + " +\r\n    " +
              Quoted(std::string(64, 'x')) + " +\r\n    " + Quoted(std::string(64, 'x')) + " +\r\n    " +
              Quoted(std::string(44, 'x'))},
     };
+    SetAnsiCodePageForTesting("windows-1252");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto raw = [&](TBinaryWriter& w) { WriteRaw(w, c.kind, c.bytes); };
         EXPECT_EQ(Convert(WithProperty(raw)), PanelText("  P = " + c.text + "\r\n"));
     }
+    SetAnsiCodePageForTesting("");
+}
+
+TEST(ConvertBinaryToText, SetMembersOutsideAsciiAreDecodedFromTheAnsiCodePage) {
+    SetAnsiCodePageForTesting("windows-1252");
+    auto set = [](TBinaryWriter& w) {
+        w.WriteValueType(TValueType::vaSet);
+        w.WriteShortString("caf\xE9");
+        w.WriteShortString("");
+    };
+    EXPECT_EQ(Convert(WithProperty(set)), "\xEF\xBB\xBF" + PanelText("  P = [caf\xC3\xA9]\r\n"));
+    SetAnsiCodePageForTesting("");
 }
 
 TEST(ConvertBinaryToText, BinaryData) {

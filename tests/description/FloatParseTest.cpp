@@ -1,3 +1,4 @@
+#include "description/FloatFormat.h"
 #include "description/FloatParse.h"
 #include "platform/Errors.h"
 #include "TestSupport.h"
@@ -242,5 +243,19 @@ TEST(FloatParse, SixteenDigitsSurviveTheExtendedRoundTrip) {
             return s.substr(0, e) + "E" + std::to_string(std::stoi(s.substr(e + 1)));
         };
         EXPECT_EQ(normalise(actual), normalise(expected));
+    }
+}
+
+TEST(FloatParse, TheWritersSixteenDigitsReadBackToTheSameValue) {
+    std::mt19937_64 random(61);
+    for (int i = 0; i < 3000; ++i) {
+        char text[64];
+        std::uint64_t digits = 1000000000000000ull + random() % 9000000000000000ull;
+        int exponent = static_cast<int>(random() % 9000) - 4500;
+        std::snprintf(text, sizeof text, "%c.%015lluE%+d", static_cast<char>('0' + digits / 1000000000000000ull),
+                      static_cast<unsigned long long>(digits % 1000000000000000ull), exponent);
+        SCOPED_TRACE(text);
+        TExtended value = ParseExtended(text);
+        EXPECT_EQ(ParseExtended(FormatGeneralFloat(value, 16)), value);
     }
 }

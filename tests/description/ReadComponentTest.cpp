@@ -317,3 +317,20 @@ TEST_F(ReadComponentTest, FlagsSetWhileApplyingTakeTheParentsValueAtTheEnd) {
     EXPECT_TRUE(Panel.GetCtl3D());
     EXPECT_TRUE(Panel.GetShowHint());
 }
+
+TEST_F(ReadComponentTest, PathThroughAReferencedComponent) {
+    auto* menu = new TPopupMenu(Form);
+    Panel.SetPopupMenu(menu);
+    Apply(TDescriptionBuilder("Panel1").Int("PopupMenu.Tag", 5).End(), Panel);
+    EXPECT_EQ(menu->GetTag(), 5);
+    EXPECT_THROW_MSG(Apply(TDescriptionBuilder("Panel1").Int("PopupMenu.Left", 5).End(), Panel), EReadError,
+                     Failure("Panel1", "PopupMenu.Left", "プロパティ Left は存在しません"));
+}
+
+TEST_F(ReadComponentTest, StreamIsLeftBehindTheDescription) {
+    std::string description = TDescriptionBuilder("Panel1").Int("Left", 3).End();
+    TMemoryStream stream;
+    LoadStream(stream, description + "tail");
+    ReadComponent(stream, Panel);
+    EXPECT_EQ(stream.Position(), static_cast<std::int64_t>(description.size()));
+}

@@ -280,6 +280,7 @@ TEST(ConvertTextToBinary, ReportsGrammarErrorsWithTheirLine) {
         {"end of text for a value", "object A: TA\n  Left =\n", "3 行で プロパティ値が無効です"},
         {"comma in a list", "object A: TA\n  L = (1, 2)\nend", "2 行で プロパティ値が無効です"},
         {"end of text in a list", "object A: TA\n  L = (1\n", "3 行で プロパティ値が無効です"},
+        {"Null inside a list, which would end it", "object A: TA\n  L = (1\n    null 2)\nend", "3 行で プロパティ値が無効です"},
         {"dotted value without identifier", "object A: TA\n  V = Form1.\nend", "2 行で 識別子が必要です"},
         {"dotted value with a blank", "object A: TA\n  V = Form1. Button1\nend", "2 行で 識別子が必要です"},
         {"no item", "object A: TA\n  C = <\n    x>\nend", "3 行で item が必要です"},

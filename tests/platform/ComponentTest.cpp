@@ -195,5 +195,53 @@ TEST(Application, HandleExceptionDropsAbort) {
     application.OnShowException = [&](const std::string& text) { shown.push_back(text); };
     application.HandleException(EAbort("quiet"));
     application.HandleException(EReadError("loud"));
-    EXPECT_EQ(shown, (std::vector<std::string>{"loud."}));
+    application.HandleException(std::runtime_error("other"));
+    EXPECT_EQ(shown, (std::vector<std::string>{"loud.", "other"}));
+}
+
+TEST(Application, TitleFromFileName) {
+    struct Case {
+        const char* path;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"C:\\Tools\\PANEL.DEMO.EXE", "Panel"},
+        {"abc.exe", "abc"},
+        {"/usr/local/bin/PANEL", "Panel"},
+        {"C:\\x\\ÉCOLE.EXE", "École"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(TApplication::TitleFromFileName(c.path), c.title);
+    }
+}
+
+namespace {
+class TFailingWindow : public TComponent {
+public:
+    explicit TFailingWindow(TComponent* owner) : TComponent(owner) { throw EComponentError("layout"); }
+};
+class TWindow : public TComponent {
+public:
+    static TWindow* Seen;
+    explicit TWindow(TComponent* owner);
+};
+TWindow* TWindow::Seen = nullptr;
+TWindow* GlobalWindow = nullptr;
+TWindow::TWindow(TComponent* owner) : TComponent(owner) { Seen = GlobalWindow; }
+} // namespace
+
+TEST(Application, CreateFormSetsTheReferenceFirst) {
+    TApplication application;
+    application.CreateForm(GlobalWindow);
+    EXPECT_EQ(TWindow::Seen, GlobalWindow) << "set before the construction ran";
+    EXPECT_EQ(application.MainForm(), GlobalWindow);
+    TWindow* second = nullptr;
+    application.CreateForm(second);
+    EXPECT_EQ(application.MainForm(), GlobalWindow);
+    TFailingWindow* failing = reinterpret_cast<TFailingWindow*>(&application);
+    EXPECT_THROW_MSG(application.CreateForm(failing), EComponentError, "layout");
+    EXPECT_EQ(failing, nullptr);
+    EXPECT_EQ(application.ComponentCount(), 2);
 }

@@ -294,10 +294,12 @@ TEST_F(ControlTest, ObserverSeesTheChanges) {
     panel->Font().SetHeight(-20);
     panel->SetVisible(false);
     Form.BringToFront(*panel);
+    panel->Update();
     delete panel;
     // Placing it takes the window's Ctl3D first.
     const std::vector<TChange> expected = {TChange::Appearance, TChange::Parent, TChange::Bounds, TChange::Caption, TChange::Color,
-                                           TChange::Font,   TChange::Visible, TChange::ZOrder, TChange::Destroying};
+                                           TChange::Font,   TChange::Visible, TChange::ZOrder, TChange::Repaint,
+                                           TChange::Destroying};
     EXPECT_EQ(recorder.Changes, expected);
 }
 
@@ -359,4 +361,22 @@ TEST(Memo, LinesAreTheText) {
     EXPECT_EQ(memo.Lines().Count(), 1);
     memo.SetScrollBars(ssBoth);
     EXPECT_FALSE(memo.WrapsLines());
+}
+
+TEST(Control, RememberedTabOrdersAreArrangedWhenTheParentIsLoaded) {
+    TPanel panel(nullptr);
+    TButton* buttons[3];
+    for (auto*& button : buttons) {
+        button = new TButton(&panel);
+        button->SetParent(&panel);
+        button->SetLoading(true);
+    }
+    buttons[2]->SetTabOrder(0);
+    buttons[0]->SetTabOrder(2);
+    EXPECT_EQ(buttons[2]->GetTabOrder(), 2);
+    panel.SetLoading(true);
+    panel.Loaded();
+    EXPECT_EQ(buttons[2]->GetTabOrder(), 0);
+    EXPECT_EQ(buttons[1]->GetTabOrder(), 1);
+    EXPECT_EQ(buttons[0]->GetTabOrder(), 2);
 }

@@ -27,6 +27,8 @@ TEST(ScaleLayout, DesignScreenKeepsTheLayout) {
     EXPECT_EQ(denser.Font.Height, -14) << "the window font follows the density even without scaling";
     EXPECT_EQ(denser.Controls[3].Font->Height, -13);
     EXPECT_EQ(denser.Controls[0].Bounds, design.Controls[0].Bounds);
+    EXPECT_EQ(denser.PixelsPerInch, 120);
+    EXPECT_EQ(denser.TextHeight, 13);
 }
 
 TEST(ScaleLayout, At120DpiWithTextHeight17) {
@@ -50,6 +52,7 @@ TEST(ScaleLayout, At120DpiWithTextHeight17) {
     EXPECT_EQ(scaled.Font.Height, -14);
     EXPECT_EQ(scaled.Controls[3].Font->Height, -17);
     EXPECT_EQ(scaled.Left, 423) << "the stored position is not scaled";
+    EXPECT_EQ(scaled.TextHeight, 17);
 }
 
 TEST(ScaleLayout, WindowBuiltForTheScreen) {

@@ -81,18 +81,6 @@ TEST_F(Unit1Test, ResizingKeepsTheMemoAgainstTheBottom) {
     EXPECT_EQ(Form->Panel1->BoundsRect(), (TRect{144, 16, 114, 89}));
 }
 
-TEST_F(Unit1Test, ButtonsRunTheirCommands) {
-    int saves = 0, restores = 0;
-    Form->SaveCommand = [&] { ++saves; };
-    Form->RestoreCommand = [&] { ++restores; };
-    Form->Button1->Click();
-    Form->Button2->Click();
-    Form->Button2->Click();
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(restores, 2);
-    EXPECT_FALSE(Form->FindMethod("Button3Click"));
-}
-
 TEST_F(Unit1Test, ReferencesFollowNames) {
     delete Form->Panel1;
     EXPECT_EQ(Form->Panel1, nullptr);
@@ -118,4 +106,16 @@ TEST(Unit1, SecondWindowGetsAnUnusedName) {
     new TForm1(&app);
     auto* second = new TForm1(&app);
     EXPECT_EQ(second->GetName(), "Form1_1");
+}
+
+TEST(Unit1, CreatedByTheApplication) {
+    TApplication app;
+    TForm1* form1 = nullptr;
+    app.Initialize();
+    app.SetMainFormOnTaskBar(true);
+    app.CreateForm(form1);
+    ASSERT_NE(form1, nullptr);
+    EXPECT_EQ(app.MainForm(), form1);
+    EXPECT_EQ(FindGlobalComponent("form1"), form1);
+    EXPECT_EQ(form1->Panel1->Owner(), form1);
 }

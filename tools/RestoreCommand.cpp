@@ -1,0 +1,26 @@
+#include "RestoreCommand.h"
+
+#include "description/BinaryToText.h"
+#include "description/WriteComponent.h"
+#include "platform/Application.h"
+#include "platform/Stream.h"
+#include "window/PanelCommands.h"
+#include "window/Unit1.h"
+
+// The steps of the Restore command on a window in its design state, without the file, the memo and the pause:
+// the window's panel is freed, a fresh panel owned by the window is placed in it, the text is converted and
+// applied. The panel is then described again, whatever name it got.
+void RunRestoreCommand(TStream& input, TStream& output) {
+    TApplication application;
+    auto* form = new TForm1(&application);
+    TPanel* old = form->Panel1;
+    form->Panel1 = nullptr;
+    delete old;
+    TPanel& panel = PlaceFreshPanel(*form);
+    ApplyDescriptionText(input, panel);
+
+    TMemoryStream description;
+    WriteComponent(description, panel);
+    description.SetPosition(0);
+    ConvertBinaryToText(description, output);
+}
