@@ -39,7 +39,7 @@ def main(path):
         ratio = ""
         if library != OURS and ours_key in rows:
             ratio = f"{row['ms'] / rows[ours_key]['ms']:.3g}"
-        print(f"| {operation} | {document} | {library} | {row['ms']:.2f} | {row['mbs']:.0f} | "
+        print(f"| {operation} | {document} | {library} | {row['ms']:.4g} | {row['mbs']:.0f} | "
               f"{row['ns_per_property']:.1f} | {ratio} |")
 
 
