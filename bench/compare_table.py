@@ -41,6 +41,36 @@ def main(path):
             ratio = f"{row['ms'] / rows[ours_key]['ms']:.3g}"
         print(f"| {operation} | {document} | {library} | {row['ms']:.4g} | {row['mbs']:.0f} | "
               f"{row['ns_per_property']:.1f} | {ratio} |")
+    print_goals(rows)
+
+
+# The goals the conversions are measured against: (our operation, peer operation, peer library, wanted ratio),
+# the ratio being the peer's time divided by ours.
+GOALS = [
+    ("read", "read", "rapidjson-sax", 1.0),
+    ("write", "write", "rapidjson", 1.5),
+    ("read", "read", "nlohmann", 5.0),
+    ("write", "write", "nlohmann", 5.0),
+]
+
+
+def print_goals(rows):
+    documents = sorted({k[1] for k in rows if k[0] in ("read", "write")})
+    print()
+    print("| ours | against | wanted | " + " | ".join(documents) + " |")
+    print("|---|---|---:|" + "---:|" * len(documents))
+    for operation, peer_operation, peer, wanted in GOALS:
+        cells = []
+        for document in documents:
+            ours, other = rows.get((operation, document, OURS)), rows.get((peer_operation, document, peer))
+            cells.append(f"{other['ms'] / ours['ms']:.2f}" if ours and other else "")
+        print(f"| {operation} | {peer} | ≥ {wanted:g} | " + " | ".join(cells) + " |")
+    # The window's share: the reader's own window, without tokenizing, against the reading time.
+    cells = []
+    for document in documents:
+        ours, window = rows.get(("read", document, OURS)), rows.get(("floor", document, "window4095"))
+        cells.append(f"{100 * window['ms'] / ours['ms']:.1f} %" if ours and window else "")
+    print("| read | window4095 share | < 10 % | " + " | ".join(cells) + " |")
 
 
 if __name__ == "__main__":

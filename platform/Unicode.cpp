@@ -150,13 +150,18 @@ bool IsAscii(std::string_view text) {
     const char* p = text.data();
     std::size_t left = text.size();
     std::uint64_t high = 0;
-    for (; left >= 8; p += 8, left -= 8) {
-        std::uint64_t word;
+    if (left < 8) {
+        for (; left > 0; ++p, --left) high |= static_cast<unsigned char>(*p);
+        return (high & 0x80) == 0;
+    }
+    std::uint64_t word;
+    for (; left > 8; p += 8, left -= 8) {
         std::memcpy(&word, p, sizeof word);
         high |= word;
     }
-    for (; left > 0; ++p, --left) high |= static_cast<unsigned char>(*p);
-    return (high & 0x8080808080808080ull) == 0;
+    // The last eight bytes, overlapping what the loop has seen.
+    std::memcpy(&word, p + left - 8, sizeof word);
+    return ((high | word) & 0x8080808080808080ull) == 0;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
