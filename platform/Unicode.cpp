@@ -1,5 +1,8 @@
 #include "Unicode.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr char32_t Replacement = 0xFFFD;
@@ -35,24 +38,6 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     return value;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // Takes one scalar value at text[i] from UTF-16, advancing i; a lone surrogate gives U+FFFD.
 char32_t DecodeUtf16(std::u16string_view text, std::size_t& i) {
     char16_t u = text[i++];
@@ -75,16 +60,27 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
+// Written through a pointer into room made beforehand: a UTF-8 text never has fewer bytes than UTF-16 units.
 void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8) {
+    std::size_t start = out.size();
+    out.resize(start + utf8.size());
+    char16_t* p = out.data() + start;
     for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            *p++ = b;
+            ++i;
+            continue;
+        }
         char32_t c = DecodeUtf8(utf8, i);
         if (c < 0x10000) {
-            out += static_cast<char16_t>(c);
+            *p++ = static_cast<char16_t>(c);
         } else {
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            *p++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *p++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         }
     }
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 bool IsWellFormedUtf8(std::string_view utf8) {
@@ -96,16 +92,50 @@ bool IsWellFormedUtf8(std::string_view utf8) {
     return true;
 }
 
+// A UTF-16 unit never takes more than three bytes in UTF-8 (a surrogate pair takes four for two units).
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size();) AppendUtf8(out, DecodeUtf16(utf16, i));
+    std::string out(3 * utf16.size(), '\0');
+    char* p = out.data();
+    for (std::size_t i = 0; i < utf16.size();) {
+        char16_t u = utf16[i];
+        if (u < 0x80) {
+            *p++ = static_cast<char>(u);
+            ++i;
+            continue;
+        }
+        char32_t c = DecodeUtf16(utf16, i);
+        if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xF0 | (c >> 18));
+            *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(static_cast<std::size_t>(p - out.data()));
     return out;
 }
 
 std::size_t Utf8LengthOfUtf16(std::u16string_view utf16) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < utf16.size();) n += Utf8Size(DecodeUtf16(utf16, i));
+    for (std::size_t i = 0; i < utf16.size();) {
+        char16_t u = utf16[i];
+        if (u < 0x80) {
+            ++n;
+            ++i;
+        } else if (u < 0x800) {
+            n += 2;
+            ++i;
+        } else {
+            n += Utf8Size(DecodeUtf16(utf16, i));
+        }
+    }
     return n;
 }
 
@@ -115,10 +145,23 @@ std::size_t Utf16LengthOfUtf8(std::string_view utf8) {
     return n;
 }
 
+// Eight bytes at a time: the names and strings of a description are mostly ASCII.
 bool IsAscii(std::string_view text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    const char* p = text.data();
+    std::size_t left = text.size();
+    std::uint64_t high = 0;
+    if (left < 8) {
+        for (; left > 0; ++p, --left) high |= static_cast<unsigned char>(*p);
+        return (high & 0x80) == 0;
+    }
+    std::uint64_t word;
+    for (; left > 8; p += 8, left -= 8) {
+        std::memcpy(&word, p, sizeof word);
+        high |= word;
+    }
+    // The last eight bytes, overlapping what the loop has seen.
+    std::memcpy(&word, p + left - 8, sizeof word);
+    return ((high | word) & 0x8080808080808080ull) == 0;
 }
 
 bool SameText(std::string_view a, std::string_view b) {

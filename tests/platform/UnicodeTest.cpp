@@ -58,6 +58,46 @@ TEST(Unicode, AppendsUtf16AndTellsWellFormedUtf8) {
         EXPECT_EQ(IsWellFormedUtf8(c.utf8), c.wellFormed);
         std::u16string out = u"x";
         AppendUtf8ToUtf16(out, c.utf8);
-        EXPECT_EQ(out, u"x" + Utf8ToUtf16(c.utf8));
+        std::u16string expected = u"x";
+        expected += Utf8ToUtf16(c.utf8);
+        EXPECT_EQ(out, expected);
+    }
+}
+
+TEST(Unicode, IsAsciiFindsAByteAbove127AtAnyPlace) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string text(length, 'a');
+        SCOPED_TRACE(length);
+        EXPECT_TRUE(IsAscii(text));
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string high = text;
+            high[at] = '\x80';
+            EXPECT_FALSE(IsAscii(high)) << "at " << at;
+        }
+    }
+}
+
+TEST(Unicode, Utf16ToUtf8AndItsLengthAgree) {
+    struct Case {
+        const char* name;
+        std::u16string utf16;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"empty", u"", ""},
+        {"ASCII", u"Panel1", "Panel1"},
+        {"two bytes", u"caf\u00E9", "caf\xC3\xA9"},
+        {"three bytes", u"\u4FDD\u5B58", "\xE4\xBF\x9D\xE5\xAD\x98"},
+        {"pair", u"a\U0001F600b", "a\xF0\x9F\x98\x80" "b"},
+        {"lone high at the end", std::u16string(u"a") + char16_t(0xD83D), "a\xEF\xBF\xBD"},
+        {"lone low", std::u16string(1, char16_t(0xDE00)) + u"b", "\xEF\xBF\xBD" "b"},
+        {"high before ASCII", std::u16string(1, char16_t(0xD83D)) + u"x", "\xEF\xBF\xBDx"},
+        {"two highs then a low", std::u16string{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)},
+         "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8);
+        EXPECT_EQ(Utf8LengthOfUtf16(c.utf16), c.utf8.size());
     }
 }

@@ -1,0 +1,26 @@
+// ConvertTextToBinary on the description text of each generated document.
+#include "BenchSupport.h"
+
+#include "description/TextToBinary.h"
+#include "platform/Stream.h"
+
+namespace {
+
+void TextToBinary(benchmark::State& state, const TBenchDocument& document) {
+    TMemoryStream source;
+    source.WriteBuffer(document.Text.data(), static_cast<std::int64_t>(document.Text.size()));
+    for (auto _ : state) {
+        source.SetPosition(0);
+        TMemoryStream target;
+        ConvertTextToBinary(source, target);
+        benchmark::DoNotOptimize(target.Memory());
+    }
+    ReportWork(state, document.Text.size(), document.Properties);
+}
+
+const bool Registered = [] {
+    RegisterPerDocument("read", "ours", TextToBinary);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,26 @@
+// ConvertBinaryToText on each generated binary description.
+#include "BenchSupport.h"
+
+#include "description/BinaryToText.h"
+#include "platform/Stream.h"
+
+namespace {
+
+void BinaryToText(benchmark::State& state, const TBenchDocument& document) {
+    TMemoryStream source;
+    source.WriteBuffer(document.Binary.data(), static_cast<std::int64_t>(document.Binary.size()));
+    for (auto _ : state) {
+        source.SetPosition(0);
+        TMemoryStream target;
+        ConvertBinaryToText(source, target);
+        benchmark::DoNotOptimize(target.Memory());
+    }
+    ReportWork(state, document.Text.size(), document.Properties);
+}
+
+const bool Registered = [] {
+    RegisterPerDocument("write", "ours", BinaryToText);
+    return true;
+}();
+
+} // namespace
