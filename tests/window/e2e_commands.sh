@@ -103,7 +103,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 # close_error_box SHOT: waits for a message box titled Panel, takes the screenshot SHOT with it painted and
 # closes it with Return; prints "shown and closed" when all went so.
 close_error_box() {
-    local name=$1 box boxX boxY info
+    local name=$1 box boxX boxY boxWidth info
     box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Panel$' | head -n 1) || true
     [ -n "$box" ] || { echo "no box"; return; }
     wait_framed_active "$box"
@@ -115,8 +115,9 @@ close_error_box() {
     info=$(xwininfo -id "$box")
     boxX=$(grep 'Absolute upper-left X' <<<"$info" | grep -o -- '-\?[0-9]*$')
     boxY=$(grep 'Absolute upper-left Y' <<<"$info" | grep -o -- '-\?[0-9]*$')
-    # The message text is painted when the box's upper half holds dark pixels.
-    shot_until "$name" eval '[ "$(count_dark "$name" $((boxX - clientX)) $((boxY - clientY)) 300 30)" -gt 30 ]'
+    boxWidth=$(grep 'Width:' <<<"$info" | grep -o -- '[0-9]*$')
+    # The box is painted when its icon and message, at its top, are drawn.
+    shot_until "$name" eval '[ "$(count_dark "$name" $((boxX - clientX)) $((boxY - clientY)) $boxWidth 40)" -gt 30 ]'
     xdotool key Return
     box_gone() { ! xdotool search --onlyvisible --name '^Panel$' >/dev/null; }
     retry box_gone || { echo "box still open"; return; }
