@@ -316,7 +316,7 @@ if getent passwd nobody >/dev/null && getent group nogroup >/dev/null &&
     check "a folder without new files, the user's own AAA.dat: the file alone, still the user's" \
         "$(ls -A "$scratch/closed") $(stat -c '%U %a' "$scratch/closed/AAA.dat")" "AAA.dat nobody 644"
 else
-    echo "SKIP a folder without new files: the program cannot run on this display as the user nobody"
+    echo "SKIP a folder without new files: the program cannot be run here as the user nobody (that takes root)"
 fi
 
 # A full file system: a small one mounted here and filled up.
