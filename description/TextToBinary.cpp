@@ -123,7 +123,7 @@ void TTextParser::Run() {
     BeginObject();
     while (!FFrames.empty()) {
         Step();
-        if (FWriter.Bytes().size() >= FlushSize) FWriter.FlushTo(FTarget);
+        if (FWriter.Size() >= FlushSize) FWriter.FlushTo(FTarget);
     }
     FWriter.FlushTo(FTarget);
 }
