@@ -122,10 +122,18 @@ void TBinaryWriter::WriteWideString(std::u16string_view units) {
 }
 
 void TBinaryWriter::WriteIdent(std::string_view ident) {
-    if (SameText(ident, "False")) return WriteValueType(TValueType::vaFalse);
-    if (SameText(ident, "True")) return WriteValueType(TValueType::vaTrue);
-    if (SameText(ident, "nil")) return WriteValueType(TValueType::vaNil);
-    if (SameText(ident, "Null")) return WriteValueType(TValueType::vaNull);
+    switch (ident.size()) {
+    case 3:
+        if (SameText(ident, "nil")) return WriteValueType(TValueType::vaNil);
+        break;
+    case 4:
+        if (SameText(ident, "True")) return WriteValueType(TValueType::vaTrue);
+        if (SameText(ident, "Null")) return WriteValueType(TValueType::vaNull);
+        break;
+    case 5:
+        if (SameText(ident, "False")) return WriteValueType(TValueType::vaFalse);
+        break;
+    }
     WriteValueType(TValueType::vaIdent);
     WriteShortString(ident);
 }
