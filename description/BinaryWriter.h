@@ -20,6 +20,8 @@ public:
         FChunk[FUsed++] = static_cast<char>(value);
     }
     void WriteBytes(const void* data, std::size_t count) {
+        // An empty view may carry a null pointer, which memcpy must not see.
+        if (count == 0) return;
         if (count > ChunkSize - FUsed) return WriteLargeBytes(data, count);
         std::memcpy(FChunk + FUsed, data, count);
         FUsed += count;
