@@ -25,9 +25,25 @@ void TBinaryWriter::WriteExtended(const TExtended& value) {
 }
 
 void TBinaryWriter::WriteShortString(std::string_view bytes) {
-    if (bytes.size() > 255) bytes = bytes.substr(0, 255);
-    WriteByte(static_cast<std::uint8_t>(bytes.size()));
-    WriteBytes(bytes.data(), bytes.size());
+    std::size_t count = std::min<std::size_t>(bytes.size(), 255);
+    if (count + 1 <= ChunkSize - FUsed) {
+        FChunk[FUsed] = static_cast<char>(count);
+        if (count > 0) std::memcpy(FChunk + FUsed + 1, bytes.data(), count);
+        FUsed += count + 1;
+        return;
+    }
+    WriteByte(static_cast<std::uint8_t>(count));
+    WriteBytes(bytes.data(), count);
+}
+
+void TBinaryWriter::WriteLargeBytes(const void* data, std::size_t count) {
+    Commit();
+    if (count <= ChunkSize) {
+        std::memcpy(FChunk, data, count);
+        FUsed = count;
+    } else {
+        FBytes.append(static_cast<const char*>(data), count);
+    }
 }
 
 void TBinaryWriter::WriteSignature() { WriteBytes(FilerSignature.data(), FilerSignature.size()); }
@@ -98,19 +114,38 @@ void TBinaryWriter::WriteNarrowString(std::string_view bytes, bool ascii) {
 void TBinaryWriter::WriteWideString(std::u16string_view units) {
     WriteValueType(TValueType::vaWString);
     WriteUInt32(static_cast<std::uint32_t>(units.size()));
-    for (char16_t u : units) WriteLittleEndian(u, 2);
+    if constexpr (std::endian::native == std::endian::little) {
+        WriteBytes(units.data(), 2 * units.size());
+    } else {
+        for (char16_t u : units) WriteLittleEndian(u, 2);
+    }
 }
 
 void TBinaryWriter::WriteIdent(std::string_view ident) {
-    if (SameText(ident, "False")) return WriteValueType(TValueType::vaFalse);
-    if (SameText(ident, "True")) return WriteValueType(TValueType::vaTrue);
-    if (SameText(ident, "nil")) return WriteValueType(TValueType::vaNil);
-    if (SameText(ident, "Null")) return WriteValueType(TValueType::vaNull);
+    switch (ident.size()) {
+    case 3:
+        if (SameText(ident, "nil")) return WriteValueType(TValueType::vaNil);
+        break;
+    case 4:
+        if (SameText(ident, "True")) return WriteValueType(TValueType::vaTrue);
+        if (SameText(ident, "Null")) return WriteValueType(TValueType::vaNull);
+        break;
+    case 5:
+        if (SameText(ident, "False")) return WriteValueType(TValueType::vaFalse);
+        break;
+    }
     WriteValueType(TValueType::vaIdent);
     WriteShortString(ident);
 }
 
 void TBinaryWriter::FlushTo(TStream& target) {
-    target.WriteBuffer(FBytes.data(), static_cast<std::int64_t>(FBytes.size()));
+    // One write of everything, straight from the chunk when nothing has been appended before it.
+    if (FBytes.empty()) {
+        target.WriteBuffer(FChunk, static_cast<std::int64_t>(FUsed));
+    } else {
+        Commit();
+        target.WriteBuffer(FBytes.data(), static_cast<std::int64_t>(FBytes.size()));
+    }
     FBytes.clear();
+    FUsed = 0;
 }

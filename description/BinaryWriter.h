@@ -5,7 +5,9 @@
 #include "Extended.h"
 #include "ValueType.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,8 +15,17 @@ class TStream;
 
 class TBinaryWriter {
 public:
-    void WriteByte(std::uint8_t value) { FBytes += static_cast<char>(value); }
-    void WriteBytes(const void* data, std::size_t count) { FBytes.append(static_cast<const char*>(data), count); }
+    void WriteByte(std::uint8_t value) {
+        if (FUsed == ChunkSize) Commit();
+        FChunk[FUsed++] = static_cast<char>(value);
+    }
+    void WriteBytes(const void* data, std::size_t count) {
+        // An empty view may carry a null pointer, which memcpy must not see.
+        if (count == 0) return;
+        if (count > ChunkSize - FUsed) return WriteLargeBytes(data, count);
+        std::memcpy(FChunk + FUsed, data, count);
+        FUsed += count;
+    }
     void WriteInt16(std::int16_t value) { WriteLittleEndian(static_cast<std::uint16_t>(value), 2); }
     void WriteInt32(std::int32_t value) { WriteLittleEndian(static_cast<std::uint32_t>(value), 4); }
     void WriteUInt32(std::uint32_t value) { WriteLittleEndian(value, 4); }
@@ -42,18 +53,44 @@ public:
     void WriteBoolean(bool value) { WriteValueType(value ? TValueType::vaTrue : TValueType::vaFalse); }
     void WriteListEnd() { WriteByte(0); }
 
-    const std::string& Bytes() const { return FBytes; }
-    std::string& Bytes() { return FBytes; }
+    // Everything written so far. The reference stays valid, but shows later writes only after the next call.
+    const std::string& Bytes() const {
+        Commit();
+        return FBytes;
+    }
+    std::string& Bytes() {
+        Commit();
+        return FBytes;
+    }
+    std::size_t Size() const { return FBytes.size() + FUsed; }
     // Writes everything collected to the target at its position.
     void FlushTo(TStream& target);
 
 private:
-    void WriteLittleEndian(std::uint64_t value, int count) {
-        for (int i = 0; i < count; ++i) FBytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    // Small writes go to a fixed chunk, which is appended to FBytes when full: one append per chunk instead of one
+    // per primitive.
+    static constexpr std::size_t ChunkSize = 4096;
+
+    void WriteLittleEndian(std::uint64_t value, std::size_t count) {
+        char bytes[8];
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bytes, &value, sizeof bytes);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+        WriteBytes(bytes, count);
+    }
+    void WriteLargeBytes(const void* data, std::size_t count);
+    void Commit() const {
+        if (FUsed == 0) return;
+        FBytes.append(FChunk, FUsed);
+        FUsed = 0;
     }
     // vaUTF8String when not ASCII, else vaLString above 255 bytes, else vaString.
     void WriteNarrowString(std::string_view bytes, bool ascii);
     void WriteWideString(std::u16string_view units);
 
-    std::string FBytes;
+    mutable std::string FBytes;
+    mutable std::size_t FUsed = 0;
+    mutable char FChunk[ChunkSize];
 };

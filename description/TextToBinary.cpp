@@ -59,19 +59,6 @@ std::int64_t IntegerValue(std::string_view text) {
     return magnitude == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
 }
 
-bool HasLoneSurrogate(std::u16string_view units) {
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char16_t u = units[i];
-        if (u < 0xD800 || u > 0xDFFF) continue;
-        if (u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            ++i;
-            continue;
-        }
-        return true;
-    }
-    return false;
-}
-
 // The first character of a string as UTF-16 units (one, or a surrogate pair).
 std::u16string FirstCharacter(std::u16string_view units) {
     bool pair = units.size() >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF;
@@ -123,7 +110,7 @@ void TTextParser::Run() {
     BeginObject();
     while (!FFrames.empty()) {
         Step();
-        if (FWriter.Bytes().size() >= FlushSize) FWriter.FlushTo(FTarget);
+        if (FWriter.Size() >= FlushSize) FWriter.FlushTo(FTarget);
     }
     FWriter.FlushTo(FTarget);
 }
@@ -271,6 +258,15 @@ std::int32_t TTextParser::ReadBracketedInteger() {
 
 void TTextParser::ParseProperty() {
     Expect(TExpected::Identifier);
+    if (FTokens.OtherThanDotFollowsOnLine()) {
+        // Moving on to that token keeps the window, so the name is written from it.
+        std::string_view name = FTokens.Text();
+        FTokens.Next();
+        Expect(TExpected::Equals);
+        FWriter.WriteShortString(name);
+        FTokens.Next();
+        return ParseValue();
+    }
     FName = FTokens.Text();
     FTokens.Next();
     while (FTokens.IsSymbol('.')) {
@@ -288,15 +284,21 @@ void TTextParser::ParseProperty() {
 
 void TTextParser::ParseValue() {
     switch (FTokens.Kind()) {
-    case TTokenKind::tkIdentifier:
-        FName = FTokens.Text();
-        while (FTokens.AppendDottedPart(FName)) {
+    case TTokenKind::tkIdentifier: {
+        // The name stays in the window unless dotted parts follow.
+        std::string_view name = FTokens.Text();
+        if (FTokens.DotFollows()) {
+            FName = name;
+            while (FTokens.AppendDottedPart(FName)) {
+            }
+            name = FName;
         }
         // Null is stored as a byte 0, which inside a list would read as the list's end.
-        if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(FName, "Null")) Fail(TExpected::Value);
-        FWriter.WriteIdent(FName);
+        if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, "Null")) Fail(TExpected::Value);
+        FWriter.WriteIdent(name);
         FTokens.Next();
         return;
+    }
     case TTokenKind::tkString:
         return ParseString();
     case TTokenKind::tkInteger:
@@ -379,23 +381,23 @@ void TTextParser::ParseString() {
     else FWriter.WriteString(std::string_view(FStringUtf8));
 }
 
-// Joins in UTF-8 while that keeps every unit; a lone surrogate from a "#" code needs UTF-16.
+// Joins in UTF-8 while every token is; from the first token with a code of 128 or more on, in UTF-16. Either
+// join gives the writer the same characters, and the writer chooses the kind from the characters alone. A token
+// that starts the join is taken over by a swap.
 void TTextParser::AppendStringToken() {
     if (!FTokens.StringIsWide()) {
-        if (FStringWide) FStringUtf16 += Utf8ToUtf16(FTokens.StringUtf8());
+        if (FStringWide) AppendUtf8ToUtf16(FStringUtf16, FTokens.StringUtf8());
+        else if (FStringUtf8.empty()) FStringUtf8.swap(FTokens.StringUtf8());
         else FStringUtf8 += FTokens.StringUtf8();
         return;
     }
-    const std::u16string& units = FTokens.StringUtf16();
-    if (!FStringWide && !HasLoneSurrogate(units)) {
-        FStringUtf8 += Utf16ToUtf8(units);
-        return;
-    }
     if (!FStringWide) {
-        FStringUtf16 = Utf8ToUtf16(FStringUtf8);
+        FStringUtf16.clear();
+        AppendUtf8ToUtf16(FStringUtf16, FStringUtf8);
         FStringWide = true;
     }
-    FStringUtf16 += units;
+    if (FStringUtf16.empty()) FStringUtf16.swap(FTokens.StringUtf16());
+    else FStringUtf16 += FTokens.StringUtf16();
 }
 
 void TTextParser::ParseSet() {

@@ -113,12 +113,18 @@ bool IsWellFormedUtf8(const std::string& bytes) {
     return true;
 }
 
-int HexValue(std::uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+// The value of a hexadecimal digit, or -1.
+constexpr std::array<std::int8_t, 256> MakeHexValues() {
+    std::array<std::int8_t, 256> values{};
+    for (auto& value : values) value = -1;
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<std::int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c + 32] = static_cast<std::int8_t>(c - 'A' + 10);
+    return values;
 }
+
+constexpr auto HexValues = MakeHexValues();
+
+inline int HexValue(std::uint8_t c) { return HexValues[c]; }
 
 } // namespace
 
@@ -192,21 +198,23 @@ void TTextTokenizer::Error(std::string_view message) const {
     throw EParserError(Format(Messages::SParseError, {message, std::int64_t(FLine)}));
 }
 
-bool TTextTokenizer::IsWord(std::string_view word) const {
-    return FKind == TTokenKind::tkIdentifier && SameText(Text(), word);
-}
+bool TTextTokenizer::SameRestOfWord(std::string_view word) const { return SameText(Text(), word); }
 
 void TTextTokenizer::SkipBlanks() {
+    const char* p = FPos;
     for (;;) {
-        std::uint8_t c = ByteOf(FPos);
-        if (c > ' ') return;
+        std::uint8_t c = ByteOf(p);
+        if (c > ' ') break;
         if (c == 0) {
+            FPos = p;
             if (!Refill()) return;
+            p = FPos;
             continue;
         }
         if (c == '\n') ++FLine;
-        ++FPos;
+        ++p;
     }
+    FPos = p;
 }
 
 bool TTextTokenizer::StartsIdentifier(const char* p) const {
@@ -225,8 +233,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     }
 }
 
-void TTextTokenizer::Next() {
-    SkipBlanks();
+void TTextTokenizer::ScanToken() {
     FTokenStart = FPos;
     FSuffix = 0;
     std::uint8_t charClass = Classes[ByteOf(FPos)];
@@ -312,6 +319,18 @@ bool TTextTokenizer::AppendDottedPart(std::string& name) {
 void TTextTokenizer::ReadBinary(std::string& bytes) {
     for (;;) {
         SkipBlanks();
+        // A run of whole pairs is collected at once; the window's closing 0 ends any run.
+        const char* p = FPos;
+        while (HexValue(ByteOf(p)) >= 0 && HexValue(ByteOf(p + 1)) >= 0) p += 2;
+        if (p != FPos) {
+            std::size_t start = bytes.size();
+            bytes.resize(start + static_cast<std::size_t>(p - FPos) / 2);
+            char* out = bytes.data() + start;
+            for (const char* q = FPos; q != p; q += 2)
+                *out++ = static_cast<char>(HexValue(ByteOf(q)) * 16 + HexValue(ByteOf(q + 1)));
+            FPos = p;
+            continue;
+        }
         std::uint8_t c = ByteOf(FPos);
         if (c == '}') {
             ++FPos;
@@ -375,14 +394,16 @@ const char* TTextTokenizer::ScanStringPieces(bool& wide) {
 // A code of 128 or more makes every code a UTF-16 unit (its low 16 bits) and every quoted byte the character of
 // that number.
 void TTextTokenizer::DecodeWideString(const char* end) {
-    FStringUtf16.clear();
+    // Every unit takes at least one byte of the token.
+    FStringUtf16.resize(static_cast<std::size_t>(end - FPos));
+    char16_t* out = FStringUtf16.data();
     const char* p = FPos;
     while (p < end) {
         if (*p == '#') {
             ++p;
             std::uint32_t low16 = 0;
             while (HasFlag(p, cfDigit)) low16 = (low16 * 10 + std::uint32_t(*p++ - '0')) & 0xFFFF;
-            FStringUtf16 += static_cast<char16_t>(low16);
+            *out++ = static_cast<char16_t>(low16);
             continue;
         }
         ++p;
@@ -391,11 +412,12 @@ void TTextTokenizer::DecodeWideString(const char* end) {
                 if (p[1] != '\'') break;
                 ++p;
             }
-            FStringUtf16 += static_cast<char16_t>(ByteOf(p));
+            *out++ = static_cast<char16_t>(ByteOf(p));
             ++p;
         }
         ++p;
     }
+    FStringUtf16.resize(static_cast<std::size_t>(out - FStringUtf16.data()));
 }
 
 // Otherwise the bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no

@@ -27,20 +27,39 @@ public:
     // next call that moves on.
     std::string_view Text() const { return {FTokenStart, static_cast<std::size_t>(FTokenEnd - FTokenStart)}; }
     bool IsSymbol(char symbol) const { return FKind == TTokenKind::tkSymbol && *FTokenStart == symbol; }
-    // An identifier equal to the word, ignoring the case of ASCII letters.
-    bool IsWord(std::string_view word) const;
+    // An identifier equal to the word (given in lower case), ignoring the case of ASCII letters. The length and
+    // the first letter are compared here, as they tell most identifiers apart from a keyword.
+    bool IsWord(std::string_view word) const {
+        return FKind == TTokenKind::tkIdentifier && static_cast<std::size_t>(FTokenEnd - FTokenStart) == word.size() &&
+               (*FTokenStart | 0x20) == word[0] && SameRestOfWord(word);
+    }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
     // The characters of a string token: UTF-8 (always well formed), or UTF-16 when a code piece is 128 or more.
     bool StringIsWide() const { return FStringWide; }
     const std::string& StringUtf8() const { return FStringUtf8; }
     const std::u16string& StringUtf16() const { return FStringUtf16; }
+    // The same, for taking the characters over by a swap; the next string token fills them anew.
+    std::string& StringUtf8() { return FStringUtf8; }
+    std::u16string& StringUtf16() { return FStringUtf16; }
 
     // Moves on to the next token; at the end of the text the token stays the end of the text.
-    void Next();
+    void Next() {
+        if (static_cast<std::uint8_t>(*FPos) <= ' ') SkipBlanks();
+        ScanToken();
+    }
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
+    // The next token begins on this line, behind spaces and tabs only, and is no ".": scanning it keeps the
+    // window as it is.
+    bool OtherThanDotFollowsOnLine() const {
+        const char* p = FPos;
+        while (*p == ' ' || *p == '\t') ++p;
+        return static_cast<std::uint8_t>(*p) > ' ' && *p != '.';
+    }
+    // A "." stands directly behind the current token.
+    bool DotFollows() const { return *FPos == '.'; }
     // After a "{" token: appends the bytes of the hexadecimal pairs up to "}", then moves on behind it.
     void ReadBinary(std::string& bytes);
 
@@ -51,7 +70,9 @@ private:
     void FillWindow();
     void SetUsableEnd();
     bool Refill();
+    bool SameRestOfWord(std::string_view word) const;
     void SkipBlanks();
+    void ScanToken();
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();

@@ -72,6 +72,27 @@ bool WriteAll(int handle, const std::uint8_t* bytes, std::int64_t count) {
     return true;
 }
 
+std::string ReadWhole(const std::string& path) {
+    std::string content;
+    TFileHandle handle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!handle.Valid()) return content;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(handle.Get(), buffer, sizeof buffer)) > 0;) content.append(buffer, n);
+    return content;
+}
+
+// Replaces the content of the open file; on failure the old content is put back as far as the disk allows.
+bool RewriteInPlace(int handle, const std::string& path, const std::uint8_t* bytes, std::int64_t count) {
+    const std::string old = ReadWhole(path);
+    if (::ftruncate(handle, 0) == 0 && ::lseek(handle, 0, SEEK_SET) == 0 && WriteAll(handle, bytes, count) &&
+        ::fsync(handle) == 0)
+        return true;
+    if (::ftruncate(handle, 0) == 0 && ::lseek(handle, 0, SEEK_SET) == 0 &&
+        WriteAll(handle, reinterpret_cast<const std::uint8_t*>(old.data()), static_cast<std::int64_t>(old.size())))
+        ::fsync(handle);
+    return false;
+}
+
 void SyncDirectory(const std::string& directory) {
     TFileHandle handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The rename is already visible; syncing the directory only hastens its way to the disk.
@@ -104,10 +125,9 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
     std::string tempName;
     TFileHandle temp(CreateTemporaryBeside(target, tempName));
     if (!temp.Valid() && exists && (errno == EACCES || errno == EPERM)) {
-        // A folder that allows no new file still lets its user rewrite a file that he may write: in place,
-        // which a full disk can leave truncated.
-        if (::ftruncate(existing.Get(), 0) != 0) refuse(errno);
-        if (!WriteAll(existing.Get(), FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
+        // A folder that allows no new file still lets its user rewrite a file that he may write: in place, with
+        // the old content kept aside and written back when the new one does not fit.
+        if (!RewriteInPlace(existing.Get(), target, FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
         return;
     }
     if (!temp.Valid()) refuse(errno);

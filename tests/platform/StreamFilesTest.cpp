@@ -177,6 +177,25 @@ TEST_F(StreamFiles, AFullFileSystemLeavesTheOldContentWhole) {
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
 }
 
+TEST_F(StreamFiles, AFullFileSystemInAFolderThatAllowsNoNewFileGivesTheOldContentBack) {
+    WriteFile(FFile, "the last good content");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(FFile.c_str(), 0644);
+    ::chmod(FDirectory.c_str(), 0555);
+    auto unprivilegedWithLimit = [] {
+        DropPrivileges();
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    std::string result = InChild(unprivilegedWithLimit, [&] { Save(std::string(1000, 'n'), FFile); });
+    EXPECT_EQ(result, "EWriteError: ストリームへの書き込みエラー");
+    EXPECT_EQ(ReadFile(FFile), "the last good content");
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
 TEST_F(StreamFiles, LoadRefusesWhatIsNoReadableRegularFile) {
     const std::string prefix = "ファイル " + FFile + " は開けません。 ";
     TMemoryStream stream;
