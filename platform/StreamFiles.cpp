@@ -140,6 +140,9 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
         discard();
         throw EWriteError(Messages::SWriteError);
     }
+    // The owner can be kept only by a user who may give files away (root); anyone else's new file is his own.
+    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()))
+        (void)!::fchown(temp.Get(), status.st_uid, status.st_gid);
     if (exists && ::fchmod(temp.Get(), status.st_mode & 07777) != 0) {
         int code = errno;
         discard();

@@ -98,6 +98,18 @@ TEST_F(StreamFiles, SaveWritesExactlyTheBytesAndLoadReadsThemBack) {
     EXPECT_EQ(StreamBytes(loaded), "new content");
 }
 
+TEST_F(StreamFiles, SaveByRootKeepsTheFilesOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+    WriteFile(FFile, "old");
+    ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    Save("new", FFile);
+    struct stat status {};
+    ASSERT_EQ(::stat(FFile.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(ReadFile(FFile), "new");
+}
+
 TEST_F(StreamFiles, SaveResolvesARelativeNameAgainstTheCurrentDirectory) {
     std::string previous = fs::current_path();
     fs::current_path(FDirectory);
