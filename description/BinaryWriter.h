@@ -21,7 +21,8 @@ public:
     }
     void WriteBytes(const void* data, std::size_t count) {
         if (count > ChunkSize - FUsed) return WriteLargeBytes(data, count);
-        std::memcpy(FChunk + FUsed, data, count);
+        // An empty view may carry no address, which memcpy must not be given.
+        if (count != 0) std::memcpy(FChunk + FUsed, data, count);
         FUsed += count;
     }
     void WriteInt16(std::int16_t value) { WriteLittleEndian(static_cast<std::uint16_t>(value), 2); }

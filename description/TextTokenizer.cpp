@@ -9,7 +9,12 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -67,6 +72,71 @@ constexpr auto Flags = MakeFlags();
 
 inline std::uint8_t ByteOf(const char* p) { return static_cast<std::uint8_t>(*p); }
 inline bool HasFlag(const char* p, std::uint8_t flag) { return (Flags[ByteOf(p)] & flag) != 0; }
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time. The window's closing 0 ends every run, and the bytes read behind it lie in the window's
+// padding; a run that reaches them is never taken.
+inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Set16(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+
+// A 16-bit mask of the bytes that are ASCII letters, digits or "_": signed compares on shifted ranges.
+inline unsigned IdentifierMask(__m128i v) {
+    __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, Set16(0x20)), Set16(0x80 - 'a')), Set16(0x80 + 26));
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10));
+    __m128i underscore = _mm_cmpeq_epi8(v, Set16('_'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
+}
+#endif
+
+// The first byte at or behind p that is no ASCII letter, digit or "_".
+inline const char* AsciiIdentifierEnd(const char* p) {
+#if defined(__SSE2__)
+    for (;;) {
+        unsigned stop = ~IdentifierMask(Load16(p)) & 0xFFFF;
+        if (stop != 0) return p + std::countr_zero(stop);
+        p += 16;
+    }
+#else
+    while (HasFlag(p, cfIdentifier)) ++p;
+    return p;
+#endif
+}
+
+// Without a population count instruction, a loop over the few bits set beats the library call.
+inline int BitCount(unsigned bits) {
+#if defined(__POPCNT__)
+    return std::popcount(bits);
+#else
+    int count = 0;
+    for (; bits != 0; bits &= bits - 1) ++count;
+    return count;
+#endif
+}
+
+// The first byte at or behind p that is no blank (1 to 32), adding the line feeds passed to lines.
+inline const char* BlanksEnd(const char* p, int& lines) {
+#if defined(__SSE2__)
+    for (;;) {
+        __m128i v = Load16(p);
+        // Bytes from 128 on are negative here, so no blank.
+        __m128i blank = _mm_and_si128(_mm_cmpgt_epi8(v, Set16(0)), _mm_cmplt_epi8(v, Set16(' ' + 1)));
+        unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
+        unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set16('\n'))));
+        if (stop != 0) {
+            lines += BitCount(feeds & ((stop & (0u - stop)) - 1));
+            return p + std::countr_zero(stop);
+        }
+        lines += BitCount(feeds);
+        p += 16;
+    }
+#else
+    for (;; ++p) {
+        std::uint8_t c = ByteOf(p);
+        if (c == 0 || c > ' ') return p;
+        if (c == '\n') ++lines;
+    }
+#endif
+}
 
 // Decodes one well-formed UTF-8 sequence at p; returns its length, or 0 when the bytes form none. The window
 // ends in a byte 0, which is no continuation byte, so this never reads past it.
@@ -201,20 +271,11 @@ void TTextTokenizer::Error(std::string_view message) const {
 bool TTextTokenizer::SameRestOfWord(std::string_view word) const { return SameText(Text(), word); }
 
 void TTextTokenizer::SkipBlanks() {
-    const char* p = FPos;
     for (;;) {
-        std::uint8_t c = ByteOf(p);
-        if (c > ' ') break;
-        if (c == 0) {
-            FPos = p;
-            if (!Refill()) return;
-            p = FPos;
-            continue;
-        }
-        if (c == '\n') ++FLine;
-        ++p;
+        FPos = BlanksEnd(FPos, FLine);
+        // A 0 stands only at the end of the usable part.
+        if (*FPos != 0 || !Refill()) return;
     }
-    FPos = p;
 }
 
 bool TTextTokenizer::StartsIdentifier(const char* p) const {
@@ -225,7 +286,7 @@ bool TTextTokenizer::StartsIdentifier(const char* p) const {
 // The end of the identifier whose first character has been taken already, p standing behind it.
 const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     for (;;) {
-        while (HasFlag(p, cfIdentifier)) ++p;
+        p = AsciiIdentifierEnd(p);
         if (!FUtf8 || ByteOf(p) < 0x80) return p;
         int length = NonAsciiIdentifierChar(p, IdentifierPartCategories);
         if (length == 0) return p;

@@ -82,7 +82,9 @@ private:
     void DecodeNarrowString();
 
     TStream& FSource;
-    char FWindow[WindowSize + 1];
+    // Room for the text, its closing 0, and a few bytes behind that let a run be tested many bytes at a time.
+    static constexpr std::size_t RunPadding = 16;
+    char FWindow[WindowSize + 1 + RunPadding] = {};
     // The next byte to read; the end of the usable part (behind its last line feed), where a 0 stands in for the
     // byte saved in FSavedByte; the end of the bytes read into the window.
     const char* FPos;
