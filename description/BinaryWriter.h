@@ -87,6 +87,9 @@ private:
     }
     // vaUTF8String when not ASCII, else vaLString above 255 bytes, else vaString.
     void WriteNarrowString(std::string_view bytes, bool ascii);
+    void WriteNarrowHeader(std::size_t size, bool ascii);
+    // Room for count bytes at the end, to be filled at once.
+    char* Room(std::size_t count);
     void WriteWideString(std::u16string_view units);
 
     mutable std::string FBytes;

@@ -413,14 +413,15 @@ void TTextTokenizer::ScanString() {
     bool wide = false;
     const char* end = ScanStringPieces(wide);
     FStringWide = wide;
-    if (wide) DecodeWideString(end);
-    else DecodeNarrowString();
+    if (!wide) DecodeNarrowString();
     FPos = end;
     FTokenEnd = end;
 }
 
-// Checks the pieces and collects their bytes (codes below 128 as bytes) in FStringBytes; wide is set when a code
-// is 128 or more. Returns the end of the token.
+// Checks the pieces in one pass and collects their characters: bytes in FStringBytes (codes below 128 as bytes)
+// while every code is below 128; once one is 128 or more, UTF-16 units in FStringUtf16, where every code gives its
+// low 16 bits and every quoted byte the character of that number, the bytes collected before included. Returns the
+// end of the token.
 const char* TTextTokenizer::ScanStringPieces(bool& wide) {
     FStringBytes.clear();
     const char* p = FPos;
@@ -430,21 +431,31 @@ const char* TTextTokenizer::ScanStringPieces(bool& wide) {
             for (;;) {
                 const char* run = p;
                 while (!HasFlag(p, cfQuoteStop)) ++p;
-                FStringBytes.append(run, static_cast<std::size_t>(p - run));
+                AppendQuotedBytes(run, p, wide);
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
-                FStringBytes += '\'';
+                // A doubled apostrophe stands for one.
+                AppendQuotedBytes(p, p + 1, wide);
                 p += 2;
             }
             ++p;
         } else if (*p == '#') {
             ++p;
             std::uint64_t value = 0;
+            std::uint32_t low16 = 0;
             while (HasFlag(p, cfDigit)) {
-                value = std::min<std::uint64_t>(value * 10 + std::uint64_t(*p - '0'), 1000000);
+                std::uint32_t digit = std::uint32_t(*p - '0');
+                value = std::min<std::uint64_t>(value * 10 + digit, 1000000);
+                low16 = (low16 * 10 + digit) & 0xFFFF;
                 ++p;
             }
-            if (value >= 128) wide = true;
+            if (!wide && value >= 128) {
+                wide = true;
+                FStringUtf16.resize(FStringBytes.size());
+                for (std::size_t i = 0; i < FStringBytes.size(); ++i)
+                    FStringUtf16[i] = static_cast<char16_t>(static_cast<std::uint8_t>(FStringBytes[i]));
+            }
+            if (wide) FStringUtf16 += static_cast<char16_t>(low16);
             else FStringBytes += static_cast<char>(value);
         } else {
             return p;
@@ -452,33 +463,16 @@ const char* TTextTokenizer::ScanStringPieces(bool& wide) {
     }
 }
 
-// A code of 128 or more makes every code a UTF-16 unit (its low 16 bits) and every quoted byte the character of
-// that number.
-void TTextTokenizer::DecodeWideString(const char* end) {
-    // Every unit takes at least one byte of the token.
-    FStringUtf16.resize(static_cast<std::size_t>(end - FPos));
-    char16_t* out = FStringUtf16.data();
-    const char* p = FPos;
-    while (p < end) {
-        if (*p == '#') {
-            ++p;
-            std::uint32_t low16 = 0;
-            while (HasFlag(p, cfDigit)) low16 = (low16 * 10 + std::uint32_t(*p++ - '0')) & 0xFFFF;
-            *out++ = static_cast<char16_t>(low16);
-            continue;
-        }
-        ++p;
-        for (;;) {
-            if (*p == '\'') {
-                if (p[1] != '\'') break;
-                ++p;
-            }
-            *out++ = static_cast<char16_t>(ByteOf(p));
-            ++p;
-        }
-        ++p;
+void TTextTokenizer::AppendQuotedBytes(const char* begin, const char* end, bool wide) {
+    std::size_t count = static_cast<std::size_t>(end - begin);
+    if (!wide) {
+        FStringBytes.append(begin, count);
+        return;
     }
-    FStringUtf16.resize(static_cast<std::size_t>(out - FStringUtf16.data()));
+    std::size_t start = FStringUtf16.size();
+    FStringUtf16.resize(start + count);
+    char16_t* out = FStringUtf16.data() + start;
+    for (const char* p = begin; p != end; ++p) *out++ = static_cast<char16_t>(ByteOf(p));
 }
 
 // Otherwise the bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no

@@ -78,7 +78,7 @@ private:
     void ScanNumber();
     void ScanString();
     const char* ScanStringPieces(bool& wide);
-    void DecodeWideString(const char* end);
+    void AppendQuotedBytes(const char* begin, const char* end, bool wide);
     void DecodeNarrowString();
 
     TStream& FSource;
