@@ -148,6 +148,7 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         decimal.Negative = true;
         ++i;
     }
+    decimal.Digits.reserve(text.size());
     bool anyDigit = false, point = false;
     // Zeros are kept back until a digit other than 0 follows, so that trailing zeros never take room.
     std::int64_t pendingZeros = 0;

@@ -420,10 +420,12 @@ void TTextTokenizer::ScanString() {
 
 // Checks the pieces in one pass and collects their characters: bytes in FStringBytes (codes below 128 as bytes)
 // while every code is below 128; once one is 128 or more, UTF-16 units in FStringUtf16, where every code gives its
-// low 16 bits and every quoted byte the character of that number, the bytes collected before included. Returns the
-// end of the token.
+// low 16 bits and every quoted byte the character of that number, the bytes collected before included. Each byte
+// or unit takes at least one byte of the token, which lies in the window, so the fixed buffers always hold them.
+// Returns the end of the token.
 const char* TTextTokenizer::ScanStringPieces(bool& wide) {
-    FStringBytes.clear();
+    char* bytes = FPieceBytes;
+    char16_t* units = FPieceUnits;
     const char* p = FPos;
     for (;;) {
         if (*p == '\'') {
@@ -431,11 +433,17 @@ const char* TTextTokenizer::ScanStringPieces(bool& wide) {
             for (;;) {
                 const char* run = p;
                 while (!HasFlag(p, cfQuoteStop)) ++p;
-                AppendQuotedBytes(run, p, wide);
+                if (!wide) {
+                    std::memcpy(bytes, run, static_cast<std::size_t>(p - run));
+                    bytes += p - run;
+                } else {
+                    for (const char* q = run; q != p; ++q) *units++ = static_cast<char16_t>(ByteOf(q));
+                }
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
                 // A doubled apostrophe stands for one.
-                AppendQuotedBytes(p, p + 1, wide);
+                if (!wide) *bytes++ = '\'';
+                else *units++ = u'\'';
                 p += 2;
             }
             ++p;
@@ -451,28 +459,17 @@ const char* TTextTokenizer::ScanStringPieces(bool& wide) {
             }
             if (!wide && value >= 128) {
                 wide = true;
-                FStringUtf16.resize(FStringBytes.size());
-                for (std::size_t i = 0; i < FStringBytes.size(); ++i)
-                    FStringUtf16[i] = static_cast<char16_t>(static_cast<std::uint8_t>(FStringBytes[i]));
+                for (const char* q = FPieceBytes; q != bytes; ++q) *units++ = static_cast<char16_t>(ByteOf(q));
             }
-            if (wide) FStringUtf16 += static_cast<char16_t>(low16);
-            else FStringBytes += static_cast<char>(value);
+            if (wide) *units++ = static_cast<char16_t>(low16);
+            else *bytes++ = static_cast<char>(value);
         } else {
-            return p;
+            break;
         }
     }
-}
-
-void TTextTokenizer::AppendQuotedBytes(const char* begin, const char* end, bool wide) {
-    std::size_t count = static_cast<std::size_t>(end - begin);
-    if (!wide) {
-        FStringBytes.append(begin, count);
-        return;
-    }
-    std::size_t start = FStringUtf16.size();
-    FStringUtf16.resize(start + count);
-    char16_t* out = FStringUtf16.data() + start;
-    for (const char* p = begin; p != end; ++p) *out++ = static_cast<char16_t>(ByteOf(p));
+    if (wide) FStringUtf16.assign(FPieceUnits, static_cast<std::size_t>(units - FPieceUnits));
+    else FStringBytes.assign(FPieceBytes, static_cast<std::size_t>(bytes - FPieceBytes));
+    return p;
 }
 
 // Otherwise the bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no

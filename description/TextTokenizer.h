@@ -78,7 +78,6 @@ private:
     void ScanNumber();
     void ScanString();
     const char* ScanStringPieces(bool& wide);
-    void AppendQuotedBytes(const char* begin, const char* end, bool wide);
     void DecodeNarrowString();
 
     TStream& FSource;
@@ -102,6 +101,9 @@ private:
     char FSuffix = 0;
     bool FStringWide = false;
     std::string FStringBytes;
+    // Where a string token's characters are collected before they are taken into FStringBytes or FStringUtf16.
+    char FPieceBytes[WindowSize];
+    char16_t FPieceUnits[WindowSize];
     std::string FStringUtf8;
     std::u16string FStringUtf16;
 };
