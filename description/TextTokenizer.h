@@ -51,12 +51,14 @@ public:
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
-    // The next token begins on this line, behind spaces and tabs only, and is no ".": scanning it keeps the
-    // window as it is.
-    bool OtherThanDotFollowsOnLine() const {
+    // When the next token is "=" behind nothing but spaces and tabs on this line, moves behind it without making
+    // it the current token, and returns true; the window stays as it is.
+    bool SkipEqualsOnLine() {
         const char* p = FPos;
         while (*p == ' ' || *p == '\t') ++p;
-        return static_cast<std::uint8_t>(*p) > ' ' && *p != '.';
+        if (*p != '=') return false;
+        FPos = p + 1;
+        return true;
     }
     // A "." stands directly behind the current token.
     bool DotFollows() const { return *FPos == '.'; }
