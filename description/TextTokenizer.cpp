@@ -270,7 +270,7 @@ void TTextTokenizer::Error(std::string_view message) const {
 
 bool TTextTokenizer::SameRestOfWord(std::string_view word) const { return SameText(Text(), word); }
 
-void TTextTokenizer::SkipBlanks() {
+inline void TTextTokenizer::SkipBlanks() {
     for (;;) {
         FPos = BlanksEnd(FPos, FLine);
         // A 0 stands only at the end of the usable part.
@@ -294,7 +294,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     }
 }
 
-void TTextTokenizer::ScanToken() {
+inline void TTextTokenizer::ScanToken() {
     FTokenStart = FPos;
     FSuffix = 0;
     std::uint8_t charClass = Classes[ByteOf(FPos)];
@@ -349,6 +349,11 @@ void TTextTokenizer::ScanToken() {
         break;
     }
     FTokenEnd = FPos;
+}
+
+void TTextTokenizer::Next() {
+    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    ScanToken();
 }
 
 void TTextTokenizer::ScanNumber() {

@@ -44,10 +44,7 @@ public:
     std::u16string& StringUtf16() { return FStringUtf16; }
 
     // Moves on to the next token; at the end of the text the token stays the end of the text.
-    void Next() {
-        if (static_cast<std::uint8_t>(*FPos) <= ' ') SkipBlanks();
-        ScanToken();
-    }
+    void Next();
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
