@@ -268,7 +268,7 @@ void TTextTokenizer::Error(std::string_view message) const {
     throw EParserError(Format(Messages::SParseError, {message, std::int64_t(FLine)}));
 }
 
-bool TTextTokenizer::SameRestOfWord(std::string_view word) const { return SameText(Text(), word); }
+bool TTextTokenizer::SameWord(std::string_view word) const { return SameText(Text(), word); }
 
 inline void TTextTokenizer::SkipBlanks() {
     for (;;) {

@@ -31,7 +31,7 @@ public:
     // the first letter are compared here, as they tell most identifiers apart from a keyword.
     bool IsWord(std::string_view word) const {
         return FKind == TTokenKind::tkIdentifier && static_cast<std::size_t>(FTokenEnd - FTokenStart) == word.size() &&
-               (*FTokenStart | 0x20) == word[0] && SameRestOfWord(word);
+               (*FTokenStart | 0x20) == word[0] && SameWord(word);
     }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
@@ -69,7 +69,7 @@ private:
     void FillWindow();
     void SetUsableEnd();
     bool Refill();
-    bool SameRestOfWord(std::string_view word) const;
+    bool SameWord(std::string_view word) const;
     void SkipBlanks();
     void ScanToken();
     const char* IdentifierEnd(const char* p) const;
