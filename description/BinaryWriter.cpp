@@ -28,7 +28,7 @@ void TBinaryWriter::WriteShortString(std::string_view bytes) {
     std::size_t count = std::min<std::size_t>(bytes.size(), 255);
     if (count + 1 <= ChunkSize - FUsed) {
         FChunk[FUsed] = static_cast<char>(count);
-        if (count != 0) std::memcpy(FChunk + FUsed + 1, bytes.data(), count);
+        CopyShort(FChunk + FUsed + 1, bytes.data(), count);
         FUsed += count + 1;
         return;
     }

@@ -79,6 +79,20 @@ private:
         }
         WriteBytes(bytes, count);
     }
+    // Copies a few bytes by overlapping word moves: compilers expand a bounded memcpy into 'rep movs', whose
+    // start-up costs more than a short name takes.
+    static void CopyShort(char* out, const char* in, std::size_t count) {
+        if (count >= 8) {
+            for (; count > 16; count -= 16, in += 16, out += 16) std::memcpy(out, in, 16);
+            if (count > 8) std::memcpy(out, in, 8);
+            std::memcpy(out + count - 8, in + count - 8, 8);
+        } else if (count >= 4) {
+            std::memcpy(out, in, 4);
+            std::memcpy(out + count - 4, in + count - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
+        }
+    }
     void WriteLargeBytes(const void* data, std::size_t count);
     void Commit() const {
         if (FUsed == 0) return;
