@@ -301,7 +301,9 @@ inline void TTextTokenizer::ScanToken() {
     // Identifiers and symbols are most tokens: they are tested before the dispatch on the rest.
     if (charClass == ccLetter) {
         FKind = TTokenKind::tkIdentifier;
-        FTokenEnd = FPos = IdentifierEnd(FPos + 1);
+        // ASCII identifiers are scanned here; the rest of a non-ASCII one out of line.
+        const char* end = AsciiIdentifierEnd(FPos + 1);
+        FTokenEnd = FPos = ByteOf(end) < 0x80 ? end : IdentifierEnd(end);
         return;
     }
     if (charClass == ccOther) {
