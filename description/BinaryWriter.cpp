@@ -28,7 +28,7 @@ void TBinaryWriter::WriteShortString(std::string_view bytes) {
     std::size_t count = std::min<std::size_t>(bytes.size(), 255);
     if (count + 1 <= ChunkSize - FUsed) {
         FChunk[FUsed] = static_cast<char>(count);
-        if (count > 0) std::memcpy(FChunk + FUsed + 1, bytes.data(), count);
+        CopyShort(FChunk + FUsed + 1, bytes.data(), count);
         FUsed += count + 1;
         return;
     }
@@ -84,10 +84,29 @@ void TBinaryWriter::WriteString(std::u16string_view value) {
             break;
         }
     std::size_t utf8Length = ascii ? value.size() : Utf8LengthOfUtf16(value);
-    if (utf8Length < 2 * value.size())
-        WriteNarrowString(ascii ? std::string(value.begin(), value.end()) : Utf16ToUtf8(value), ascii);
-    else
-        WriteWideString(value);
+    if (utf8Length >= 2 * value.size()) return WriteWideString(value);
+    // The UTF-8 text is made in its place behind the header.
+    WriteNarrowHeader(utf8Length, ascii);
+    char* out = Room(utf8Length);
+    if (ascii) {
+        for (char16_t u : value) *out++ = static_cast<char>(u);
+    } else {
+        WriteUtf16AsUtf8(value, out);
+    }
+}
+
+char* TBinaryWriter::Room(std::size_t count) {
+    if (count > ChunkSize - FUsed) {
+        Commit();
+        if (count > ChunkSize) {
+            std::size_t start = FBytes.size();
+            FBytes.resize(start + count);
+            return FBytes.data() + start;
+        }
+    }
+    char* room = FChunk + FUsed;
+    FUsed += count;
+    return room;
 }
 
 void TBinaryWriter::WriteString(std::string_view utf8) {
@@ -98,17 +117,21 @@ void TBinaryWriter::WriteString(std::string_view utf8) {
 }
 
 void TBinaryWriter::WriteNarrowString(std::string_view bytes, bool ascii) {
+    WriteNarrowHeader(bytes.size(), ascii);
+    WriteBytes(bytes.data(), bytes.size());
+}
+
+void TBinaryWriter::WriteNarrowHeader(std::size_t size, bool ascii) {
     if (!ascii) {
         WriteValueType(TValueType::vaUTF8String);
-        WriteUInt32(static_cast<std::uint32_t>(bytes.size()));
-    } else if (bytes.size() > 255) {
+        WriteUInt32(static_cast<std::uint32_t>(size));
+    } else if (size > 255) {
         WriteValueType(TValueType::vaLString);
-        WriteUInt32(static_cast<std::uint32_t>(bytes.size()));
+        WriteUInt32(static_cast<std::uint32_t>(size));
     } else {
         WriteValueType(TValueType::vaString);
-        WriteByte(static_cast<std::uint8_t>(bytes.size()));
+        WriteByte(static_cast<std::uint8_t>(size));
     }
-    WriteBytes(bytes.data(), bytes.size());
 }
 
 void TBinaryWriter::WriteWideString(std::u16string_view units) {

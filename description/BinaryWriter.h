@@ -23,7 +23,8 @@ public:
         // An empty view may carry a null pointer, which memcpy must not see.
         if (count == 0) return;
         if (count > ChunkSize - FUsed) return WriteLargeBytes(data, count);
-        std::memcpy(FChunk + FUsed, data, count);
+        // An empty view may carry no address, which memcpy must not be given.
+        if (count != 0) std::memcpy(FChunk + FUsed, data, count);
         FUsed += count;
     }
     void WriteInt16(std::int16_t value) { WriteLittleEndian(static_cast<std::uint16_t>(value), 2); }
@@ -80,6 +81,20 @@ private:
         }
         WriteBytes(bytes, count);
     }
+    // Copies a few bytes by overlapping word moves: compilers expand a bounded memcpy into 'rep movs', whose
+    // start-up costs more than a short name takes.
+    static void CopyShort(char* out, const char* in, std::size_t count) {
+        if (count >= 8) {
+            for (; count > 16; count -= 16, in += 16, out += 16) std::memcpy(out, in, 16);
+            if (count > 8) std::memcpy(out, in, 8);
+            std::memcpy(out + count - 8, in + count - 8, 8);
+        } else if (count >= 4) {
+            std::memcpy(out, in, 4);
+            std::memcpy(out + count - 4, in + count - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
+        }
+    }
     void WriteLargeBytes(const void* data, std::size_t count);
     void Commit() const {
         if (FUsed == 0) return;
@@ -88,6 +103,9 @@ private:
     }
     // vaUTF8String when not ASCII, else vaLString above 255 bytes, else vaString.
     void WriteNarrowString(std::string_view bytes, bool ascii);
+    void WriteNarrowHeader(std::size_t size, bool ascii);
+    // Room for count bytes at the end, to be filled at once.
+    char* Room(std::size_t count);
     void WriteWideString(std::u16string_view units);
 
     mutable std::string FBytes;

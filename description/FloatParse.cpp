@@ -69,6 +69,21 @@ public:
         Trim();
     }
 
+    // The count bits (at most 64) from bit from on; bits beyond the top are 0.
+    std::uint64_t BitsFrom(std::int64_t from, int count) const {
+        std::uint64_t bits = 0;
+        for (int k = count - 1; k >= 0; --k) bits = (bits << 1) | (Bit(from + k) ? 1 : 0);
+        return bits;
+    }
+    // Some bit below the given one is set.
+    bool AnyBitBelow(std::int64_t bit) const {
+        std::size_t whole = static_cast<std::size_t>(bit / 32);
+        for (std::size_t i = 0; i < whole && i < FLimbs.size(); ++i)
+            if (FLimbs[i] != 0) return true;
+        int rest = static_cast<int>(bit % 32);
+        return rest != 0 && whole < FLimbs.size() && (FLimbs[whole] & ((std::uint32_t(1) << rest) - 1)) != 0;
+    }
+
     std::int64_t BitLength() const {
         if (FLimbs.empty()) return 0;
         return std::int64_t(FLimbs.size() - 1) * 32 + (32 - __builtin_clz(FLimbs.back()));
@@ -83,6 +98,11 @@ public:
     }
 
 private:
+    bool Bit(std::int64_t bit) const {
+        std::size_t limb = static_cast<std::size_t>(bit / 32);
+        return limb < FLimbs.size() && ((FLimbs[limb] >> (bit % 32)) & 1) != 0;
+    }
+
     void Trim() {
         while (!FLimbs.empty() && FLimbs.back() == 0) FLimbs.pop_back();
     }
@@ -128,6 +148,7 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         decimal.Negative = true;
         ++i;
     }
+    decimal.Digits.reserve(text.size());
     bool anyDigit = false, point = false;
     // Zeros are kept back until a digit other than 0 follows, so that trailing zeros never take room.
     std::int64_t pendingZeros = 0;
@@ -249,6 +270,34 @@ bool RoundSmall(const TDecimal& decimal, const TBinaryFormat& format, TRounded& 
 bool RoundSmall(const TDecimal&, const TBinaryFormat&, TRounded&) { return false; }
 #endif
 
+// An integer value M * 2^Exponent (M > 0) needs no division: its leading bits are the significand, the bits
+// behind them decide the rounding.
+bool RoundInteger(const TBigUnsigned& m, std::int64_t exponent, const TBinaryFormat& format, TRounded& rounded) {
+    std::int64_t length = m.BitLength();
+    if (length - 1 + exponent > format.MaxExponent) return false;
+    std::int64_t drop = length - format.Precision;
+    if (drop <= 0) {
+        rounded.Significand = m.BitsFrom(0, static_cast<int>(length)) << -drop;
+        rounded.Exponent = exponent + drop;
+        return true;
+    }
+    std::uint64_t significand = m.BitsFrom(drop, format.Precision);
+    bool half = m.BitsFrom(drop - 1, 1) != 0;
+    bool sticky = m.AnyBitBelow(drop - 1);
+    std::int64_t quantum = exponent + drop;
+    if (half && (sticky || (significand & 1) != 0)) {
+        std::uint64_t limit = format.Precision == 64 ? 0 : std::uint64_t(1) << format.Precision;
+        if (++significand == limit) {
+            significand = std::uint64_t(1) << (format.Precision - 1);
+            ++quantum;
+            if (quantum + format.Precision - 1 > format.MaxExponent) return false;
+        }
+    }
+    rounded.Significand = significand;
+    rounded.Exponent = quantum;
+    return true;
+}
+
 // Rounds Digits * 10^Exponent to nearest, ties to even; false when it lies beyond the format's range.
 bool RoundToFormat(const TDecimal& decimal, const TBinaryFormat& format, TRounded& rounded) {
     if (decimal.Digits.empty()) return true;
@@ -258,6 +307,10 @@ bool RoundToFormat(const TDecimal& decimal, const TBinaryFormat& format, TRounde
     if (magnitude > 4940) return false;
     if (magnitude < -4960) return true;
     TBigUnsigned numerator = DigitsValue(decimal.Digits), denominator(1);
+    if (decimal.Exponent >= 0) {
+        numerator.MultiplyPow5(decimal.Exponent);
+        return RoundInteger(numerator, decimal.Exponent, format, rounded);
+    }
     if (decimal.Exponent >= 0) numerator.MultiplyPow5(decimal.Exponent);
     else denominator.MultiplyPow5(-decimal.Exponent);
     // The value is numerator / denominator * 2^Exponent; find the power of two of its leading bit exactly.
@@ -304,6 +357,13 @@ std::uint64_t PackIeee(const TRounded& rounded, const TBinaryFormat& format, boo
     int signBit = format.Precision == 24 ? 31 : 63;
     if (negative) bits |= std::uint64_t(1) << signBit;
     return bits;
+}
+
+std::int64_t CurrencyCount(std::uint64_t count, bool negative, std::string_view text) {
+    constexpr std::uint64_t Largest = std::uint64_t(INT64_MAX);
+    if (count > Largest + (negative ? 1 : 0)) InvalidFloat(text);
+    if (!negative) return static_cast<std::int64_t>(count);
+    return count == Largest + 1 ? INT64_MIN : -static_cast<std::int64_t>(count);
 }
 
 constexpr TBinaryFormat ExtendedFormat{64, -16382, 16383};
@@ -353,6 +413,26 @@ std::int64_t ParseCurrency(std::string_view text) {
     if (magnitude > 20) InvalidFloat(text);
     // Below 0.1 the count rounds to 0, however many digits follow.
     if (magnitude < 0) return 0;
+#ifdef __SIZEOF_INT128__
+    // Up to 19 digits and a scale up to 10^19, as the text writer gives: exact in 128 bits.
+    if (decimal.Digits.size() <= 19 && decimal.Exponent >= -19 && decimal.Exponent <= 19) {
+        std::uint64_t digits = 0;
+        for (char c : decimal.Digits) digits = digits * 10 + std::uint64_t(c - '0');
+        std::uint64_t scale = 1;
+        for (std::int64_t i = decimal.Exponent < 0 ? -decimal.Exponent : decimal.Exponent; i > 0; --i) scale *= 10;
+        std::uint64_t count;
+        if (decimal.Exponent >= 0) {
+            TUInt128 product = TUInt128(digits) * scale;
+            if (product >> 64 != 0) InvalidFloat(text);
+            count = static_cast<std::uint64_t>(product);
+        } else {
+            count = digits / scale;
+            // Halves round away from zero; the count stays below 2^64 as the digits do.
+            if ((digits % scale) * TUInt128(2) >= scale) ++count;
+        }
+        return CurrencyCount(count, decimal.Negative, text);
+    }
+#endif
     TBigUnsigned numerator = DigitsValue(decimal.Digits), denominator(1);
     if (decimal.Exponent >= 0) {
         numerator.MultiplyPow5(decimal.Exponent);
@@ -369,8 +449,5 @@ std::int64_t ParseCurrency(std::string_view text) {
         if (count == UINT64_MAX) InvalidFloat(text);
         ++count;
     }
-    constexpr std::uint64_t Largest = std::uint64_t(INT64_MAX);
-    if (count > Largest + (decimal.Negative ? 1 : 0)) InvalidFloat(text);
-    if (!decimal.Negative) return static_cast<std::int64_t>(count);
-    return count == Largest + 1 ? INT64_MIN : -static_cast<std::int64_t>(count);
+    return CurrencyCount(count, decimal.Negative, text);
 }

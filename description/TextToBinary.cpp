@@ -258,11 +258,9 @@ std::int32_t TTextParser::ReadBracketedInteger() {
 
 void TTextParser::ParseProperty() {
     Expect(TExpected::Identifier);
-    if (FTokens.OtherThanDotFollowsOnLine()) {
-        // Moving on to that token keeps the window, so the name is written from it.
-        std::string_view name = FTokens.Text();
-        FTokens.Next();
-        Expect(TExpected::Equals);
+    std::string_view name = FTokens.Text();
+    if (FTokens.SkipEqualsOnLine()) {
+        // The window has stayed, so the name is written from it.
         FWriter.WriteShortString(name);
         FTokens.Next();
         return ParseValue();

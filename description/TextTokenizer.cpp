@@ -9,7 +9,12 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -67,6 +72,71 @@ constexpr auto Flags = MakeFlags();
 
 inline std::uint8_t ByteOf(const char* p) { return static_cast<std::uint8_t>(*p); }
 inline bool HasFlag(const char* p, std::uint8_t flag) { return (Flags[ByteOf(p)] & flag) != 0; }
+
+#if defined(__SSE2__)
+// Sixteen bytes at a time. The window's closing 0 ends every run, and the bytes read behind it lie in the window's
+// padding; a run that reaches them is never taken.
+inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Set16(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+
+// A 16-bit mask of the bytes that are ASCII letters, digits or "_": signed compares on shifted ranges.
+inline unsigned IdentifierMask(__m128i v) {
+    __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, Set16(0x20)), Set16(0x80 - 'a')), Set16(0x80 + 26));
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10));
+    __m128i underscore = _mm_cmpeq_epi8(v, Set16('_'));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
+}
+#endif
+
+// The first byte at or behind p that is no ASCII letter, digit or "_".
+inline const char* AsciiIdentifierEnd(const char* p) {
+#if defined(__SSE2__)
+    for (;;) {
+        unsigned stop = ~IdentifierMask(Load16(p)) & 0xFFFF;
+        if (stop != 0) return p + std::countr_zero(stop);
+        p += 16;
+    }
+#else
+    while (HasFlag(p, cfIdentifier)) ++p;
+    return p;
+#endif
+}
+
+// Without a population count instruction, a loop over the few bits set beats the library call.
+inline int BitCount(unsigned bits) {
+#if defined(__POPCNT__)
+    return std::popcount(bits);
+#else
+    int count = 0;
+    for (; bits != 0; bits &= bits - 1) ++count;
+    return count;
+#endif
+}
+
+// The first byte at or behind p that is no blank (1 to 32), adding the line feeds passed to lines.
+inline const char* BlanksEnd(const char* p, int& lines) {
+#if defined(__SSE2__)
+    for (;;) {
+        __m128i v = Load16(p);
+        // Bytes from 128 on are negative here, so no blank.
+        __m128i blank = _mm_and_si128(_mm_cmpgt_epi8(v, Set16(0)), _mm_cmplt_epi8(v, Set16(' ' + 1)));
+        unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
+        unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set16('\n'))));
+        if (stop != 0) {
+            lines += BitCount(feeds & ((stop & (0u - stop)) - 1));
+            return p + std::countr_zero(stop);
+        }
+        lines += BitCount(feeds);
+        p += 16;
+    }
+#else
+    for (;; ++p) {
+        std::uint8_t c = ByteOf(p);
+        if (c == 0 || c > ' ') return p;
+        if (c == '\n') ++lines;
+    }
+#endif
+}
 
 // Decodes one well-formed UTF-8 sequence at p; returns its length, or 0 when the bytes form none. The window
 // ends in a byte 0, which is no continuation byte, so this never reads past it.
@@ -198,23 +268,14 @@ void TTextTokenizer::Error(std::string_view message) const {
     throw EParserError(Format(Messages::SParseError, {message, std::int64_t(FLine)}));
 }
 
-bool TTextTokenizer::SameRestOfWord(std::string_view word) const { return SameText(Text(), word); }
+bool TTextTokenizer::SameWord(std::string_view word) const { return SameText(Text(), word); }
 
-void TTextTokenizer::SkipBlanks() {
-    const char* p = FPos;
+inline void TTextTokenizer::SkipBlanks() {
     for (;;) {
-        std::uint8_t c = ByteOf(p);
-        if (c > ' ') break;
-        if (c == 0) {
-            FPos = p;
-            if (!Refill()) return;
-            p = FPos;
-            continue;
-        }
-        if (c == '\n') ++FLine;
-        ++p;
+        FPos = BlanksEnd(FPos, FLine);
+        // A 0 stands only at the end of the usable part.
+        if (*FPos != 0 || !Refill()) return;
     }
-    FPos = p;
 }
 
 bool TTextTokenizer::StartsIdentifier(const char* p) const {
@@ -225,7 +286,7 @@ bool TTextTokenizer::StartsIdentifier(const char* p) const {
 // The end of the identifier whose first character has been taken already, p standing behind it.
 const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     for (;;) {
-        while (HasFlag(p, cfIdentifier)) ++p;
+        p = AsciiIdentifierEnd(p);
         if (!FUtf8 || ByteOf(p) < 0x80) return p;
         int length = NonAsciiIdentifierChar(p, IdentifierPartCategories);
         if (length == 0) return p;
@@ -233,14 +294,16 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     }
 }
 
-void TTextTokenizer::ScanToken() {
+inline void TTextTokenizer::ScanToken() {
     FTokenStart = FPos;
     FSuffix = 0;
     std::uint8_t charClass = Classes[ByteOf(FPos)];
     // Identifiers and symbols are most tokens: they are tested before the dispatch on the rest.
     if (charClass == ccLetter) {
         FKind = TTokenKind::tkIdentifier;
-        FTokenEnd = FPos = IdentifierEnd(FPos + 1);
+        // ASCII identifiers are scanned here; the rest of a non-ASCII one out of line.
+        const char* end = AsciiIdentifierEnd(FPos + 1);
+        FTokenEnd = FPos = ByteOf(end) < 0x80 ? end : IdentifierEnd(end);
         return;
     }
     if (charClass == ccOther) {
@@ -288,6 +351,11 @@ void TTextTokenizer::ScanToken() {
         break;
     }
     FTokenEnd = FPos;
+}
+
+void TTextTokenizer::Next() {
+    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    ScanToken();
 }
 
 void TTextTokenizer::ScanNumber() {
@@ -352,16 +420,19 @@ void TTextTokenizer::ScanString() {
     bool wide = false;
     const char* end = ScanStringPieces(wide);
     FStringWide = wide;
-    if (wide) DecodeWideString(end);
-    else DecodeNarrowString();
+    if (!wide) DecodeNarrowString();
     FPos = end;
     FTokenEnd = end;
 }
 
-// Checks the pieces and collects their bytes (codes below 128 as bytes) in FStringBytes; wide is set when a code
-// is 128 or more. Returns the end of the token.
+// Checks the pieces in one pass and collects their characters: bytes in FStringBytes (codes below 128 as bytes)
+// while every code is below 128; once one is 128 or more, UTF-16 units in FStringUtf16, where every code gives its
+// low 16 bits and every quoted byte the character of that number, the bytes collected before included. Each byte
+// or unit takes at least one byte of the token, which lies in the window, so the fixed buffers always hold them.
+// Returns the end of the token.
 const char* TTextTokenizer::ScanStringPieces(bool& wide) {
-    FStringBytes.clear();
+    char* bytes = FPieceBytes;
+    char16_t* units = FPieceUnits;
     const char* p = FPos;
     for (;;) {
         if (*p == '\'') {
@@ -369,55 +440,43 @@ const char* TTextTokenizer::ScanStringPieces(bool& wide) {
             for (;;) {
                 const char* run = p;
                 while (!HasFlag(p, cfQuoteStop)) ++p;
-                FStringBytes.append(run, static_cast<std::size_t>(p - run));
+                if (!wide) {
+                    std::memcpy(bytes, run, static_cast<std::size_t>(p - run));
+                    bytes += p - run;
+                } else {
+                    for (const char* q = run; q != p; ++q) *units++ = static_cast<char16_t>(ByteOf(q));
+                }
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
-                FStringBytes += '\'';
+                // A doubled apostrophe stands for one.
+                if (!wide) *bytes++ = '\'';
+                else *units++ = u'\'';
                 p += 2;
             }
             ++p;
         } else if (*p == '#') {
             ++p;
             std::uint64_t value = 0;
-            while (HasFlag(p, cfDigit)) {
-                value = std::min<std::uint64_t>(value * 10 + std::uint64_t(*p - '0'), 1000000);
-                ++p;
-            }
-            if (value >= 128) wide = true;
-            else FStringBytes += static_cast<char>(value);
-        } else {
-            return p;
-        }
-    }
-}
-
-// A code of 128 or more makes every code a UTF-16 unit (its low 16 bits) and every quoted byte the character of
-// that number.
-void TTextTokenizer::DecodeWideString(const char* end) {
-    // Every unit takes at least one byte of the token.
-    FStringUtf16.resize(static_cast<std::size_t>(end - FPos));
-    char16_t* out = FStringUtf16.data();
-    const char* p = FPos;
-    while (p < end) {
-        if (*p == '#') {
-            ++p;
             std::uint32_t low16 = 0;
-            while (HasFlag(p, cfDigit)) low16 = (low16 * 10 + std::uint32_t(*p++ - '0')) & 0xFFFF;
-            *out++ = static_cast<char16_t>(low16);
-            continue;
-        }
-        ++p;
-        for (;;) {
-            if (*p == '\'') {
-                if (p[1] != '\'') break;
+            while (HasFlag(p, cfDigit)) {
+                std::uint32_t digit = std::uint32_t(*p - '0');
+                value = std::min<std::uint64_t>(value * 10 + digit, 1000000);
+                low16 = (low16 * 10 + digit) & 0xFFFF;
                 ++p;
             }
-            *out++ = static_cast<char16_t>(ByteOf(p));
-            ++p;
+            if (!wide && value >= 128) {
+                wide = true;
+                for (const char* q = FPieceBytes; q != bytes; ++q) *units++ = static_cast<char16_t>(ByteOf(q));
+            }
+            if (wide) *units++ = static_cast<char16_t>(low16);
+            else *bytes++ = static_cast<char>(value);
+        } else {
+            break;
         }
-        ++p;
     }
-    FStringUtf16.resize(static_cast<std::size_t>(out - FStringUtf16.data()));
+    if (wide) FStringUtf16.assign(FPieceUnits, static_cast<std::size_t>(units - FPieceUnits));
+    else FStringBytes.assign(FPieceBytes, static_cast<std::size_t>(bytes - FPieceBytes));
+    return p;
 }
 
 // Otherwise the bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no

@@ -31,7 +31,7 @@ public:
     // the first letter are compared here, as they tell most identifiers apart from a keyword.
     bool IsWord(std::string_view word) const {
         return FKind == TTokenKind::tkIdentifier && static_cast<std::size_t>(FTokenEnd - FTokenStart) == word.size() &&
-               (*FTokenStart | 0x20) == word[0] && SameRestOfWord(word);
+               (*FTokenStart | 0x20) == word[0] && SameWord(word);
     }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
@@ -44,19 +44,18 @@ public:
     std::u16string& StringUtf16() { return FStringUtf16; }
 
     // Moves on to the next token; at the end of the text the token stays the end of the text.
-    void Next() {
-        if (static_cast<std::uint8_t>(*FPos) <= ' ') SkipBlanks();
-        ScanToken();
-    }
+    void Next();
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
-    // The next token begins on this line, behind spaces and tabs only, and is no ".": scanning it keeps the
-    // window as it is.
-    bool OtherThanDotFollowsOnLine() const {
+    // When the next token is "=" behind nothing but spaces and tabs on this line, moves behind it without making
+    // it the current token, and returns true; the window stays as it is.
+    bool SkipEqualsOnLine() {
         const char* p = FPos;
         while (*p == ' ' || *p == '\t') ++p;
-        return static_cast<std::uint8_t>(*p) > ' ' && *p != '.';
+        if (*p != '=') return false;
+        FPos = p + 1;
+        return true;
     }
     // A "." stands directly behind the current token.
     bool DotFollows() const { return *FPos == '.'; }
@@ -70,7 +69,7 @@ private:
     void FillWindow();
     void SetUsableEnd();
     bool Refill();
-    bool SameRestOfWord(std::string_view word) const;
+    bool SameWord(std::string_view word) const;
     void SkipBlanks();
     void ScanToken();
     const char* IdentifierEnd(const char* p) const;
@@ -78,11 +77,12 @@ private:
     void ScanNumber();
     void ScanString();
     const char* ScanStringPieces(bool& wide);
-    void DecodeWideString(const char* end);
     void DecodeNarrowString();
 
     TStream& FSource;
-    char FWindow[WindowSize + 1];
+    // Room for the text, its closing 0, and a few bytes behind that let a run be tested many bytes at a time.
+    static constexpr std::size_t RunPadding = 16;
+    char FWindow[WindowSize + 1 + RunPadding] = {};
     // The next byte to read; the end of the usable part (behind its last line feed), where a 0 stands in for the
     // byte saved in FSavedByte; the end of the bytes read into the window.
     const char* FPos;
@@ -100,6 +100,9 @@ private:
     char FSuffix = 0;
     bool FStringWide = false;
     std::string FStringBytes;
+    // Where a string token's characters are collected before they are taken into FStringBytes or FStringUtf16.
+    char FPieceBytes[WindowSize];
+    char16_t FPieceUnits[WindowSize];
     std::string FStringUtf8;
     std::u16string FStringUtf16;
 };

@@ -95,7 +95,11 @@ bool IsWellFormedUtf8(std::string_view utf8) {
 // A UTF-16 unit never takes more than three bytes in UTF-8 (a surrogate pair takes four for two units).
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     std::string out(3 * utf16.size(), '\0');
-    char* p = out.data();
+    out.resize(static_cast<std::size_t>(WriteUtf16AsUtf8(utf16, out.data()) - out.data()));
+    return out;
+}
+
+char* WriteUtf16AsUtf8(std::u16string_view utf16, char* p) {
     for (std::size_t i = 0; i < utf16.size();) {
         char16_t u = utf16[i];
         if (u < 0x80) {
@@ -118,8 +122,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
             *p++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    out.resize(static_cast<std::size_t>(p - out.data()));
-    return out;
+    return p;
 }
 
 std::size_t Utf8LengthOfUtf16(std::u16string_view utf16) {
