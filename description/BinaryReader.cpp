@@ -19,7 +19,10 @@ template <typename T> T LoadLittleEndian(const std::uint8_t* p) {
 }
 } // namespace
 
-TBinaryReader::TBinaryReader(TStream& source) : FSource(source), FBuffer(new std::uint8_t[BufferSize]) {}
+static_assert(TBinaryReader::MaxView <= BufferSize);
+
+TBinaryReader::TBinaryReader(TStream& source)
+    : FSource(source), FBuffer(new std::uint8_t[BufferSize]), FData(FBuffer.get()) {}
 
 bool TBinaryReader::Fill() {
     if (FStart > 0) {
@@ -33,21 +36,26 @@ bool TBinaryReader::Fill() {
     return true;
 }
 
-// Returns a pointer to count contiguous bytes (count at most 16) and consumes them.
-const std::uint8_t* TBinaryReader::Take(std::size_t count) {
+const std::uint8_t* TBinaryReader::TakeSlow(std::size_t count) {
     while (FEnd - FStart < count)
         if (!Fill()) ThrowReadError();
-    const std::uint8_t* p = FBuffer.get() + FStart;
+    const std::uint8_t* p = FData + FStart;
     FStart += count;
     return p;
 }
 
-std::uint8_t TBinaryReader::ReadByte() { return *Take(1); }
-
-std::uint8_t TBinaryReader::PeekByte() {
+std::uint8_t TBinaryReader::PeekSlow() {
     while (FEnd == FStart)
         if (!Fill()) ThrowReadError();
-    return FBuffer[FStart];
+    return FData[FStart];
+}
+
+std::string_view TBinaryReader::ReadSome(std::size_t max) {
+    if (FEnd == FStart && !Fill()) ThrowReadError();
+    std::size_t n = std::min(max, FEnd - FStart);
+    const char* p = reinterpret_cast<const char*>(FData + FStart);
+    FStart += n;
+    return {p, n};
 }
 
 void TBinaryReader::ReadBytes(void* buffer, std::size_t count) {

@@ -1,6 +1,8 @@
 #include "DecimalDigits.h"
 
 #include <cassert>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -111,6 +113,26 @@ TDecimalDigits DigitsOfScaled(std::uint64_t value, int scale) {
     out.Exponent = count - scale;
     return out;
 }
+// A double's decimal expansion through the standard library, which is exact: 22 significant digits rounded to
+// nearest give the first 20 cut off unless the rounding carried into the 20th, which leaves digits 21 and 22 at
+// "00"; such a value, or one that is no double, is left to the big number (returns false).
+bool DoubleDigits(std::uint64_t mantissa, int exponent, TDecimalDigits& out) {
+    constexpr int Digits = 22;
+    if (mantissa >> 53 != 0 || exponent < -1074 || 64 - __builtin_clzll(mantissa) + exponent > 1024) return false;
+    double value = std::ldexp(static_cast<double>(mantissa), exponent);
+    char text[40];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, Digits - 1);
+    // d.ddd...de+x
+    if (result.ec != std::errc() || text[Digits + 1] != 'e') return false;
+    if (text[Digits] == '0' && text[Digits - 1] == '0') return false;
+    out.Digits[0] = static_cast<std::uint8_t>(text[0] - '0');
+    for (int i = 1; i < TDecimalDigits::Capacity; ++i) out.Digits[i] = static_cast<std::uint8_t>(text[i + 1] - '0');
+    out.Count = TDecimalDigits::Capacity;
+    int power = 0;
+    std::from_chars(text + Digits + 3, result.ptr, power);
+    out.Exponent = (text[Digits + 2] == '-' ? -power : power) + 1;
+    return true;
+}
 } // namespace
 
 TDecimalDigits LeadingDecimalDigits(std::uint64_t integer) { return DigitsOfScaled(integer, 0); }
@@ -125,6 +147,8 @@ TDecimalDigits LeadingDecimalDigits(std::uint64_t mantissa, int exponent) {
         return DigitsOfScaled(mantissa << exponent, 0);
     if (exponent < 0 && -exponent <= MaxFivePower && mantissa <= UINT64_MAX / PowersOfFive[-exponent])
         return DigitsOfScaled(mantissa * PowersOfFive[-exponent], -exponent);
+    TDecimalDigits digits;
+    if (DoubleDigits(mantissa, exponent, digits)) return digits;
 
     // Exact: mantissa * 2^exponent, or for a negative exponent mantissa * 5^-exponent * 10^exponent.
     TBigDecimal number(mantissa);
