@@ -27,48 +27,25 @@ unsigned QuotableBytesOf(std::uint64_t word) {
     return stop == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(stop)) / 8;
 }
 
-// The length of the run of quotable bytes at s, at most max.
-std::size_t QuotableRun(const unsigned char* s, std::size_t max) {
-    std::size_t n = 0;
-    for (; n + 8 <= max; n += 8) {
-        unsigned k = QuotableBytesOf(LoadWord(reinterpret_cast<const char*>(s + n)));
-        if (k < 8) return n + k;
-    }
-    while (n < max && IsQuotable(s[n])) ++n;
-    return n;
-}
-
-// "#" and the code in decimal; at most six characters.
-char* PutCode(char* p, unsigned code) {
-    *p++ = '#';
-    if (code < 10) {
-        *p = static_cast<char>('0' + code);
-        return p + 1;
-    }
-    if (code < 100) {
-        std::memcpy(p, DigitPairs + 2 * code, 2);
-        return p + 2;
-    }
-    if (code < 1000) {
-        *p = static_cast<char>('0' + code / 100);
-        std::memcpy(p + 1, DigitPairs + 2 * (code % 100), 2);
-        return p + 3;
-    }
-    if (code < 10000) {
-        std::memcpy(p, DigitPairs + 2 * (code / 100), 2);
-        std::memcpy(p + 2, DigitPairs + 2 * (code % 100), 2);
-        return p + 4;
-    }
-    *p = static_cast<char>('0' + code / 10000);
-    code %= 10000;
-    std::memcpy(p + 1, DigitPairs + 2 * (code / 100), 2);
-    std::memcpy(p + 3, DigitPairs + 2 * (code % 100), 2);
-    return p + 5;
+// "#" and the code (below 100000) in decimal, without a branch on its length: the five digits are laid out in one
+// word and shifted past the leading zeros. Stores eight bytes, of which at most six count.
+inline char* PutCode(char* p, unsigned code) {
+    unsigned hundreds = code / 100;
+    unsigned low = code - 100 * hundreds;
+    unsigned top = hundreds / 100;
+    unsigned middle = hundreds - 100 * top;
+    std::uint16_t middlePair, lowPair;
+    std::memcpy(&middlePair, DigitPairs + 2 * middle, 2);
+    std::memcpy(&lowPair, DigitPairs + 2 * low, 2);
+    std::uint64_t digits = ('0' + top) | std::uint64_t(middlePair) << 8 | std::uint64_t(lowPair) << 24;
+    unsigned length = 1 + (code >= 10) + (code >= 100) + (code >= 1000) + (code >= 10000);
+    StoreWord(p, '#' | (digits >> (8 * (5 - length))) << 8);
+    return p + 1 + length;
 }
 
 // One scalar value at s, a byte above 127, advancing s: the same decoding as the platform's UTF-8 conversions,
 // so an ill-formed sequence gives U+FFFD and consumes one byte.
-char32_t DecodeUtf8(const unsigned char*& s, const unsigned char* end) {
+[[gnu::noinline]] char32_t DecodeUtf8(const unsigned char*& s, const unsigned char* end) {
     unsigned b0 = *s;
     std::ptrdiff_t length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
     if (length == 0 || end - s < length) {
@@ -93,125 +70,159 @@ char32_t DecodeUtf8(const unsigned char*& s, const unsigned char* end) {
     return value;
 }
 
-// Whether the UTF-8 bytes give more than limit UTF-16 units.
+// DecodeUtf8 with the two- and three-byte forms taken on the spot.
+inline char32_t DecodeUtf8Fast(const unsigned char*& s, const unsigned char* end) {
+    unsigned b0 = s[0];
+    std::ptrdiff_t left = end - s;
+    if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+        char32_t value = ((b0 & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+        if (value >= 0x800 && (value < 0xD800 || value > 0xDFFF)) {
+            s += 3;
+            return value;
+        }
+        ++s;
+        return Replacement;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF && left >= 2 && (s[1] & 0xC0) == 0x80) {
+        char32_t value = ((b0 & 0x1F) << 6) | (s[1] & 0x3F);
+        s += 2;
+        return value;
+    }
+    return DecodeUtf8(s, end);
+}
+
+// Whether the UTF-8 bytes give more than limit UTF-16 units. Every byte that is no continuation byte (10xxxxxx)
+// gives at least one unit of its own, so counting those settles most strings.
 bool MoreUnitsThan(const unsigned char* s, const unsigned char* end, std::size_t limit) {
+    constexpr std::uint64_t High = 0x8080808080808080ull;
+    std::size_t leads = 0;
+    const unsigned char* q = s;
+    for (; end - q >= 8; q += 8) {
+        std::uint64_t word = LoadWord(reinterpret_cast<const char*>(q));
+        // One bit per continuation byte, at the bottom of each byte, summed by a multiplication.
+        std::uint64_t continuations = (word & ~(word << 1) & High) >> 7;
+        leads += 8 - static_cast<std::size_t>((continuations * 0x0101010101010101ull) >> 56);
+    }
+    for (; q < end; ++q) leads += (*q & 0xC0) != 0x80;
+    if (leads > limit) return true;
     std::size_t units = 0;
     while (s < end) {
         if (*s < 0x80) {
             ++s;
             ++units;
         } else {
-            units += DecodeUtf8(s, end) >= 0x10000 ? 2 : 1;
+            units += DecodeUtf8Fast(s, end) >= 0x10000 ? 2 : 1;
         }
         if (units > limit) return true;
     }
     return false;
 }
 
-// Writes the lines of a string piece by piece; each line gets its room once, at its start.
-class TStringLines {
-public:
-    TStringLines(TTextBuffer& out, int level, std::size_t units) : FOut(out), FLevel(level + 1) {
-        FP = FOut.Room(MaxLineText + 2 * IndentOf(FLevel) + 2);
-        if (units > UnitsPerLine) FP = PutNewLine(FP, FLevel);
-    }
-    ~TStringLines() { FOut.Commit(FP); }
+// " +" and a new line; then room for the next line, which is returned.
+inline char* BreakLine(TTextBuffer& out, char* p, int level) {
+    p[0] = ' ';
+    p[1] = '+';
+    out.Commit(PutNewLine(p + 2, level));
+    return out.Room(MaxLineText + IndentOf(level));
+}
 
-    // Breaks the line when it is full; called before each piece, while units remain.
-    void BeforePiece() {
-        if (FOnLine < UnitsPerLine) return;
-        FP[0] = ' ';
-        FP[1] = '+';
-        FP = PutNewLine(FP + 2, FLevel);
-        FOut.Commit(FP);
-        FP = FOut.Room(MaxLineText + IndentOf(FLevel));
-        FOnLine = 0;
-    }
-    std::size_t RoomOnLine() const { return UnitsPerLine - FOnLine; }
-    void Code(unsigned code) {
-        FP = PutCode(FP, code);
-        ++FOnLine;
-    }
-    void QuotedBytes(const unsigned char* s, std::size_t count) {
-        std::uint64_t bits = 0;
-        *FP = '\'';
-        FP = PutBytes(FP + 1, reinterpret_cast<const char*>(s), count, bits);
-        *FP++ = '\'';
-        FOnLine += count;
-    }
-    template <typename Unit> void QuotedUnits(const Unit* units, std::size_t count) {
-        *FP++ = '\'';
-        for (std::size_t i = 0; i < count; ++i) FP[i] = static_cast<char>(units[i]);
-        FP += count;
-        *FP++ = '\'';
-        FOnLine += count;
-    }
+// Room for the first line, behind the new line that a string of more than one line begins with.
+inline char* BeginLines(TTextBuffer& out, std::size_t units, int level) {
+    char* p = out.Room(MaxLineText + 2 * IndentOf(level) + 2);
+    return units > UnitsPerLine ? PutNewLine(p, level) : p;
+}
 
-private:
-    TTextBuffer& FOut;
-    int FLevel;
-    char* FP;
-    std::size_t FOnLine = 0;
-};
-
+// The string as bytes, each byte a unit (Utf8 false) or UTF-8. Each line gets its room once, at its start.
 template <bool Utf8> void LayoutBytes(TTextBuffer& out, const unsigned char* s, const unsigned char* end, int level) {
-    std::size_t units = Utf8 && end - s > std::ptrdiff_t(UnitsPerLine)
-                            ? (MoreUnitsThan(s, end, UnitsPerLine) ? UnitsPerLine + 1 : UnitsPerLine)
-                            : static_cast<std::size_t>(end - s);
-    TStringLines lines(out, level, units);
-    char16_t low = 0;
+    const int inner = level + 1;
+    std::size_t units = static_cast<std::size_t>(end - s);
+    if (Utf8 && units > UnitsPerLine) units = MoreUnitsThan(s, end, UnitsPerLine) ? UnitsPerLine + 1 : UnitsPerLine;
+    char* p = BeginLines(out, units, inner);
+    std::size_t onLine = 0;
+    unsigned low = 0;
     while (s < end || low != 0) {
-        lines.BeforePiece();
+        if (onLine == UnitsPerLine) {
+            p = BreakLine(out, p, inner);
+            onLine = 0;
+        }
         if (low != 0) {
-            lines.Code(low);
+            p = PutCode(p, low);
             low = 0;
+            ++onLine;
             continue;
         }
         unsigned b = *s;
         if (IsQuotable(b)) {
-            std::size_t run = QuotableRun(s, std::min<std::size_t>(lines.RoomOnLine(), static_cast<std::size_t>(end - s)));
-            lines.QuotedBytes(s, run);
-            s += run;
+            // Words are copied whole and the run ends at the first byte that does not belong to it.
+            std::size_t limit = std::min<std::size_t>(UnitsPerLine - onLine, static_cast<std::size_t>(end - s));
+            *p++ = '\'';
+            std::size_t n = 0;
+            for (;;) {
+                if (n + 8 > limit) {
+                    while (n < limit && IsQuotable(s[n])) p[n] = static_cast<char>(s[n]), ++n;
+                    break;
+                }
+                std::uint64_t word = LoadWord(reinterpret_cast<const char*>(s + n));
+                StoreWord(p + n, word);
+                unsigned k = QuotableBytesOf(word);
+                n += k;
+                if (k < 8) break;
+            }
+            p += n;
+            *p++ = '\'';
+            s += n;
+            onLine += n;
             continue;
         }
+        ++onLine;
         if (!Utf8 || b < 0x80) {
-            lines.Code(b);
+            p = PutCode(p, b);
             ++s;
             continue;
         }
-        char32_t c = DecodeUtf8(s, end);
+        char32_t c = DecodeUtf8Fast(s, end);
         if (c < 0x10000) {
-            lines.Code(c);
+            p = PutCode(p, c);
             continue;
         }
-        lines.Code(0xD800 + ((c - 0x10000) >> 10));
-        low = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        p = PutCode(p, 0xD800 + ((c - 0x10000) >> 10));
+        low = 0xDC00 + ((c - 0x10000) & 0x3FF);
     }
+    out.Commit(p);
 }
 
 // Units given by Load(i), i from 0 to count.
 template <typename Load> void LayoutUnits(TTextBuffer& out, std::size_t count, int level, Load load) {
-    TStringLines lines(out, level, count);
-    char narrow[UnitsPerLine];
+    const int inner = level + 1;
+    char* p = BeginLines(out, count, inner);
+    std::size_t onLine = 0;
     std::size_t i = 0;
     while (i < count) {
-        lines.BeforePiece();
+        if (onLine == UnitsPerLine) {
+            p = BreakLine(out, p, inner);
+            onLine = 0;
+        }
         unsigned code = load(i);
         if (!IsQuotable(code)) {
-            lines.Code(code);
+            p = PutCode(p, code);
             ++i;
+            ++onLine;
             continue;
         }
-        std::size_t limit = std::min(count - i, lines.RoomOnLine());
+        std::size_t limit = std::min(count - i, UnitsPerLine - onLine);
+        *p++ = '\'';
         std::size_t run = 0;
         do {
-            narrow[run++] = static_cast<char>(code);
+            p[run++] = static_cast<char>(code);
             if (run == limit) break;
             code = load(i + run);
         } while (IsQuotable(code));
-        lines.QuotedUnits(narrow, run);
+        p += run;
+        *p++ = '\'';
         i += run;
+        onLine += run;
     }
+    out.Commit(p);
 }
 } // namespace
 
