@@ -74,7 +74,7 @@ inline char* PutCode(char* p, unsigned code) {
 inline char32_t DecodeUtf8Fast(const unsigned char*& s, const unsigned char* end) {
     unsigned b0 = s[0];
     std::ptrdiff_t left = end - s;
-    if (b0 >= 0xE0 && b0 <= 0xEF && left >= 3 && (s[1] & 0xC0) == 0x80 && (s[2] & 0xC0) == 0x80) {
+    if (left >= 3 && ((b0 & 0xF0) == 0xE0) & ((s[1] & 0xC0) == 0x80) & ((s[2] & 0xC0) == 0x80)) {
         char32_t value = ((b0 & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
         if (value >= 0x800 && (value < 0xD800 || value > 0xDFFF)) {
             s += 3;
@@ -139,32 +139,31 @@ template <bool Utf8> void LayoutBytes(TTextBuffer& out, const unsigned char* s, 
     if (Utf8 && units > UnitsPerLine) units = MoreUnitsThan(s, end, UnitsPerLine) ? UnitsPerLine + 1 : UnitsPerLine;
     char* p = BeginLines(out, units, inner);
     std::size_t onLine = 0;
-    unsigned low = 0;
-    while (s < end || low != 0) {
+    while (s < end) {
         if (onLine == UnitsPerLine) {
             p = BreakLine(out, p, inner);
             onLine = 0;
         }
-        if (low != 0) {
-            p = PutCode(p, low);
-            low = 0;
-            ++onLine;
-            continue;
-        }
         unsigned b = *s;
         if (IsQuotable(b)) {
-            // Words are copied whole and the run ends at the first byte that does not belong to it.
-            std::size_t limit = std::min<std::size_t>(UnitsPerLine - onLine, static_cast<std::size_t>(end - s));
+            // Words are copied eight bytes at a time and the run ends at the first byte that does not belong
+            // to it, or where the line is full; only the last bytes of the string are looked at one by one.
+            const std::size_t available = static_cast<std::size_t>(end - s);
+            const std::size_t limit = std::min<std::size_t>(UnitsPerLine - onLine, available);
             *p++ = '\'';
             std::size_t n = 0;
             for (;;) {
-                if (n + 8 > limit) {
+                if (available - n < 8) {
                     while (n < limit && IsQuotable(s[n])) p[n] = static_cast<char>(s[n]), ++n;
                     break;
                 }
                 std::uint64_t word = LoadWord(reinterpret_cast<const char*>(s + n));
                 StoreWord(p + n, word);
                 unsigned k = QuotableBytesOf(word);
+                if (n + k >= limit) {
+                    n = limit;
+                    break;
+                }
                 n += k;
                 if (k < 8) break;
             }
@@ -185,8 +184,14 @@ template <bool Utf8> void LayoutBytes(TTextBuffer& out, const unsigned char* s, 
             p = PutCode(p, c);
             continue;
         }
+        // A surrogate pair: two units, and the line may be full between them.
         p = PutCode(p, 0xD800 + ((c - 0x10000) >> 10));
-        low = 0xDC00 + ((c - 0x10000) & 0x3FF);
+        if (onLine == UnitsPerLine) {
+            p = BreakLine(out, p, inner);
+            onLine = 0;
+        }
+        p = PutCode(p, 0xDC00 + ((c - 0x10000) & 0x3FF));
+        ++onLine;
     }
     out.Commit(p);
 }
