@@ -12,11 +12,6 @@ constexpr std::size_t BufferSize = 64 * 1024;
 
 [[noreturn]] void ThrowReadError() { throw EReadError(Messages::SReadError); }
 
-template <typename T> T LoadLittleEndian(const std::uint8_t* p) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= std::uint64_t(p[i]) << (8 * i);
-    return static_cast<T>(value);
-}
 } // namespace
 
 static_assert(TBinaryReader::MaxView <= BufferSize);
@@ -80,10 +75,6 @@ void TBinaryReader::AppendBytes(std::string& out, std::uint64_t count) {
     }
 }
 
-std::int16_t TBinaryReader::ReadInt16() { return LoadLittleEndian<std::int16_t>(Take(2)); }
-std::int32_t TBinaryReader::ReadInt32() { return LoadLittleEndian<std::int32_t>(Take(4)); }
-std::uint32_t TBinaryReader::ReadUInt32() { return LoadLittleEndian<std::uint32_t>(Take(4)); }
-std::int64_t TBinaryReader::ReadInt64() { return LoadLittleEndian<std::int64_t>(Take(8)); }
 
 float TBinaryReader::ReadSingle() {
     std::uint32_t bits = ReadUInt32();
@@ -116,7 +107,7 @@ std::string TBinaryReader::ReadLongString() {
 std::u16string TBinaryReader::ReadWideString() {
     std::uint32_t count = ReadUInt32();
     std::u16string s;
-    for (std::uint32_t i = 0; i < count; ++i) s += static_cast<char16_t>(LoadLittleEndian<std::uint16_t>(Take(2)));
+    for (std::uint32_t i = 0; i < count; ++i) s += static_cast<char16_t>(LoadLittleEndian(Take(2), 2));
     return s;
 }
 

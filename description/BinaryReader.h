@@ -33,10 +33,10 @@ public:
     // Between 1 and max bytes, as many as the buffer holds, valid until the next read; max must not be 0.
     std::string_view ReadSome(std::size_t max);
     std::int8_t ReadInt8() { return static_cast<std::int8_t>(ReadByte()); }
-    std::int16_t ReadInt16();
-    std::int32_t ReadInt32();
-    std::uint32_t ReadUInt32();
-    std::int64_t ReadInt64();
+    std::int16_t ReadInt16() { return static_cast<std::int16_t>(LoadLittleEndian(Take(2), 2)); }
+    std::int32_t ReadInt32() { return static_cast<std::int32_t>(LoadLittleEndian(Take(4), 4)); }
+    std::uint32_t ReadUInt32() { return static_cast<std::uint32_t>(LoadLittleEndian(Take(4), 4)); }
+    std::int64_t ReadInt64() { return static_cast<std::int64_t>(LoadLittleEndian(Take(8), 8)); }
     float ReadSingle();
     double ReadDouble();
     TExtended ReadExtended();
@@ -57,6 +57,11 @@ public:
     std::size_t Buffered() const { return FEnd - FStart; }
 
 private:
+    static std::uint64_t LoadLittleEndian(const std::uint8_t* p, int count) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < count; ++i) value |= std::uint64_t(p[i]) << (8 * i);
+        return value;
+    }
     bool Fill();
     // Consumes count bytes (at most MaxView) and returns where they lie in the buffer.
     const std::uint8_t* Take(std::size_t count) {

@@ -10,6 +10,8 @@
 #include "platform/Unicode.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -165,26 +167,45 @@ void TTextWriter::WriteObject(int level) {
 
 // Property lines at `level` up to the closing byte 0.
 void TTextWriter::WriteProperties(int level) {
+    // Room for the line of a property with a value of a fixed kind or an identifier, so that such a line is
+    // written through one pointer.
+    constexpr std::size_t ValueRoom = MaxShortString + 2;
     for (;;) {
         std::uint8_t length = FReader.ReadByte();
         if (length == 0) return;
         std::string_view name = FReader.ReadView(length);
-        char* p = FText.Room(IndentOf(level) + length + 3);
+        char* p = FText.Room(IndentOf(level) + length + 3 + ValueRoom);
         p = PutIndent(p, level);
         FPropertyName.Offset = static_cast<std::size_t>(p - FText.Data());
         FPropertyName.Length = length;
         std::uint64_t bits = 0;
-        char* end = PutBytes(p, name.data(), name.size(), bits);
+        p = PutBytes(p, name.data(), name.size(), bits);
         if (HasHighBit(bits)) {
-            FText.Commit(p);
+            FText.Commit(FText.Data() + FPropertyName.Offset);
             AppendNameRef(name, FPropertyName);
-            end = FText.Room(3);
+            p = FText.Room(3 + ValueRoom);
         } else {
             FPropertyName.Kept = false;
         }
-        FText.Commit(PutLiteral(end, " = "));
-        WriteValue(FReader.ReadValueType(), level);
-        FText.Commit(PutLiteral(FText.Room(2), "\r\n"));
+        p = PutLiteral(p, " = ");
+        TValueType kind = FReader.ReadValueType();
+        switch (kind) {
+        case TValueType::vaInt8: p = PutInteger(p, FReader.ReadInt8()); break;
+        case TValueType::vaInt16: p = PutInteger(p, FReader.ReadInt16()); break;
+        case TValueType::vaInt32: p = PutInteger(p, FReader.ReadInt32()); break;
+        case TValueType::vaInt64: p = PutInteger(p, FReader.ReadInt64()); break;
+        case TValueType::vaFalse: p = PutLiteral(p, "False"); break;
+        case TValueType::vaTrue: p = PutLiteral(p, "True"); break;
+        case TValueType::vaNil: p = PutLiteral(p, "nil"); break;
+        case TValueType::vaNull: p = PutLiteral(p, "Null"); break;
+        case TValueType::vaIdent: p = PutName(p, ReadShortString()); break;
+        default:
+            FText.Commit(p);
+            WriteValue(kind, level);
+            p = FText.Room(2);
+            break;
+        }
+        FText.Commit(PutLiteral(p, "\r\n"));
     }
 }
 
@@ -299,8 +320,18 @@ void TTextWriter::WriteSet() {
     FText.Append(']');
 }
 
+// The two hexadecimal digits of each byte value.
+constexpr auto HexPairs = [] {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (int i = 0; i < 256; ++i) {
+        pairs[2 * i] = Digits[i >> 4];
+        pairs[2 * i + 1] = Digits[i & 0x0F];
+    }
+    return pairs;
+}();
+
 void TTextWriter::WriteBinary(int level) {
-    static constexpr char HexDigits[] = "0123456789ABCDEF";
     std::uint64_t remaining = FReader.ReadUInt32();
     const bool ownLines = remaining >= BinaryBytesPerLine;
     const std::size_t lineRoom = IndentOf(level + 1) + 2 + 2 * BinaryBytesPerLine;
@@ -310,21 +341,20 @@ void TTextWriter::WriteBinary(int level) {
     while (remaining > 0) {
         std::string_view bytes = FReader.ReadSome(static_cast<std::size_t>(std::min<std::uint64_t>(remaining, TBinaryReader::MaxView)));
         remaining -= bytes.size();
-        char* p = FText.Room(lineRoom);
-        for (char c : bytes) {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* end = b + bytes.size();
+        while (b < end) {
+            char* p = FText.Room(lineRoom);
             if (onLine == BinaryBytesPerLine) {
-                FText.Commit(p);
-                p = FText.Room(lineRoom);
                 if (ownLines) p = PutNewLine(p, level + 1);
                 onLine = 0;
             }
-            auto byte = static_cast<unsigned char>(c);
-            p[0] = HexDigits[byte >> 4];
-            p[1] = HexDigits[byte & 0x0F];
-            p += 2;
-            ++onLine;
+            std::size_t count = std::min<std::size_t>(BinaryBytesPerLine - onLine, static_cast<std::size_t>(end - b));
+            for (std::size_t i = 0; i < count; ++i) std::memcpy(p + 2 * i, &HexPairs[2 * b[i]], 2);
+            FText.Commit(p + 2 * count);
+            b += count;
+            onLine += count;
         }
-        FText.Commit(p);
     }
     FText.Append('}');
 }
