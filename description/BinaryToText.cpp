@@ -106,7 +106,8 @@ private:
     void WriteBinary(int level);
     void WriteNarrowString(std::uint64_t length, bool utf8, int level);
     void WriteWideString(int level);
-    void WriteFloat(const TExtended& value, int precision, char suffix);
+    void WriteFixedFloat(const TExtended& value);
+    void WriteGeneralFloat(const TExtended& value, char suffix);
     std::string_view ReadLong(std::uint64_t length);
     [[noreturn]] void ThrowBadValueCode(TValueType kind);
 
@@ -214,10 +215,14 @@ void TTextWriter::ThrowBadValueCode(TValueType kind) {
                                                            std::to_string(static_cast<unsigned>(kind))}));
 }
 
-void TTextWriter::WriteFloat(const TExtended& value, int precision, char suffix) {
-    char* p = FText.Room(MaxFloatText + 1);
-    p = precision == 0 ? PutFixedFloat(p, value) : PutGeneralFloat(p, value, precision);
-    if (suffix) *p++ = suffix;
+void TTextWriter::WriteFixedFloat(const TExtended& value) {
+    FText.Commit(PutFixedFloat(FText.Room(MaxFloatText), value));
+}
+
+// The general form with 15 digits and the kind's suffix letter.
+void TTextWriter::WriteGeneralFloat(const TExtended& value, char suffix) {
+    char* p = PutGeneralFloat(FText.Room(MaxFloatText + 1), value, GeneralPrecision);
+    *p++ = suffix;
     FText.Commit(p);
 }
 
@@ -228,16 +233,16 @@ void TTextWriter::WriteValue(TValueType kind, int level) {
     case TValueType::vaInt16: AppendInteger(FText, FReader.ReadInt16()); return;
     case TValueType::vaInt32: AppendInteger(FText, FReader.ReadInt32()); return;
     case TValueType::vaInt64: AppendInteger(FText, FReader.ReadInt64()); return;
-    case TValueType::vaExtended: WriteFloat(FReader.ReadExtended(), 0, 0); return;
-    case TValueType::vaDouble: WriteFloat(TExtended::FromDouble(FReader.ReadDouble()), 0, 0); return;
-    case TValueType::vaSingle: WriteFloat(TExtended::FromDouble(FReader.ReadSingle()), GeneralPrecision, 's'); return;
+    case TValueType::vaExtended: WriteFixedFloat(FReader.ReadExtended()); return;
+    case TValueType::vaDouble: WriteFixedFloat(TExtended::FromDouble(FReader.ReadDouble())); return;
+    case TValueType::vaSingle: WriteGeneralFloat(TExtended::FromDouble(FReader.ReadSingle()), 's'); return;
     case TValueType::vaCurrency: {
         char* p = PutGeneralInteger(FText.Room(MaxFloatText + 1), FReader.ReadInt64(), GeneralPrecision);
         *p++ = 'c';
         FText.Commit(p);
         return;
     }
-    case TValueType::vaDate: WriteFloat(TExtended::FromDouble(FReader.ReadDouble()), GeneralPrecision, 'd'); return;
+    case TValueType::vaDate: WriteGeneralFloat(TExtended::FromDouble(FReader.ReadDouble()), 'd'); return;
     case TValueType::vaString: WriteNarrowString(FReader.ReadByte(), false, level); return;
     case TValueType::vaLString: WriteNarrowString(FReader.ReadUInt32(), false, level); return;
     case TValueType::vaUTF8String: WriteNarrowString(FReader.ReadUInt32(), true, level); return;
@@ -339,7 +344,8 @@ void TTextWriter::WriteBinary(int level) {
     FText.Append('{');
     // Piece by piece as the reader holds them, so that a length that the source does not hold allocates nothing.
     while (remaining > 0) {
-        std::string_view bytes = FReader.ReadSome(static_cast<std::size_t>(std::min<std::uint64_t>(remaining, TBinaryReader::MaxView)));
+        auto most = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, TBinaryReader::MaxView));
+        std::string_view bytes = FReader.ReadSome(most);
         remaining -= bytes.size();
         const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
         const auto* end = b + bytes.size();

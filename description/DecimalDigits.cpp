@@ -123,7 +123,8 @@ constexpr auto DigitPairValues = [] {
 
 // The last `count` digits of value (at most 10 digits), two at a time, leading zeros included.
 void PutShortDigits(std::uint8_t* digits, std::uint64_t value, int count) {
-    for (; count >= 2; count -= 2, value /= 100) std::memcpy(digits + count - 2, &DigitPairValues[2 * (value % 100)], 2);
+    for (; count >= 2; count -= 2, value /= 100)
+        std::memcpy(digits + count - 2, &DigitPairValues[2 * (value % 100)], 2);
     if (count == 1) digits[0] = static_cast<std::uint8_t>(value % 10);
 }
 

@@ -47,7 +47,10 @@ inline char* PutCode(char* p, unsigned code) {
 // so an ill-formed sequence gives U+FFFD and consumes one byte.
 [[gnu::noinline]] char32_t DecodeUtf8(const unsigned char*& s, const unsigned char* end) {
     unsigned b0 = *s;
-    std::ptrdiff_t length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    std::ptrdiff_t length = b0 >= 0xC2 && b0 <= 0xDF   ? 2
+                            : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                            : b0 >= 0xF0 && b0 <= 0xF4 ? 4
+                                                       : 0;
     if (length == 0 || end - s < length) {
         ++s;
         return Replacement;
@@ -241,7 +244,8 @@ void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding c
     case TStringCoding::Ascii: LayoutBytes<false>(out, s, s + bytes.size(), level); return;
     case TStringCoding::Utf8: LayoutBytes<true>(out, s, s + bytes.size(), level); return;
     case TStringCoding::Utf16Le:
-        LayoutUnits(out, bytes.size() / 2, level, [s](std::size_t i) { return unsigned(s[2 * i]) | unsigned(s[2 * i + 1]) << 8; });
+        LayoutUnits(out, bytes.size() / 2, level,
+                    [s](std::size_t i) { return unsigned(s[2 * i]) | unsigned(s[2 * i + 1]) << 8; });
         return;
     }
 }

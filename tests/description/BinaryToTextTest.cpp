@@ -408,9 +408,11 @@ TEST(ConvertBinaryToText, ValuesLongerThanTheReadBuffer) {
         std::string text;
     };
     const Case cases[] = {
-        {"vaLString of 70000 bytes", [](TBinaryWriter& w) { WriteRaw(w, TValueType::vaLString, std::string(70000, 'x')); },
+        {"vaLString of 70000 bytes",
+         [](TBinaryWriter& w) { WriteRaw(w, TValueType::vaLString, std::string(70000, 'x')); },
          lines(x64, 1093, Quoted(std::string(48, 'x')), " +")},
-        {"vaUTF8String of 70000 bytes", [](TBinaryWriter& w) { WriteRaw(w, TValueType::vaUTF8String, std::string(70000, 'x')); },
+        {"vaUTF8String of 70000 bytes",
+         [](TBinaryWriter& w) { WriteRaw(w, TValueType::vaUTF8String, std::string(70000, 'x')); },
          lines(x64, 1093, Quoted(std::string(48, 'x')), " +")},
         {"vaWString of 40000 units", [](TBinaryWriter& w) { WriteWide(w, std::u16string(40000, u'x')); },
          lines(x64, 624, x64, " +")},
