@@ -12,14 +12,12 @@ constexpr std::size_t BufferSize = 64 * 1024;
 
 [[noreturn]] void ThrowReadError() { throw EReadError(Messages::SReadError); }
 
-template <typename T> T LoadLittleEndian(const std::uint8_t* p) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) value |= std::uint64_t(p[i]) << (8 * i);
-    return static_cast<T>(value);
-}
 } // namespace
 
-TBinaryReader::TBinaryReader(TStream& source) : FSource(source), FBuffer(new std::uint8_t[BufferSize]) {}
+static_assert(TBinaryReader::MaxView <= BufferSize);
+
+TBinaryReader::TBinaryReader(TStream& source)
+    : FSource(source), FBuffer(new std::uint8_t[BufferSize]), FData(FBuffer.get()) {}
 
 bool TBinaryReader::Fill() {
     if (FStart > 0) {
@@ -33,21 +31,26 @@ bool TBinaryReader::Fill() {
     return true;
 }
 
-// Returns a pointer to count contiguous bytes (count at most 16) and consumes them.
-const std::uint8_t* TBinaryReader::Take(std::size_t count) {
+const std::uint8_t* TBinaryReader::TakeSlow(std::size_t count) {
     while (FEnd - FStart < count)
         if (!Fill()) ThrowReadError();
-    const std::uint8_t* p = FBuffer.get() + FStart;
+    const std::uint8_t* p = FData + FStart;
     FStart += count;
     return p;
 }
 
-std::uint8_t TBinaryReader::ReadByte() { return *Take(1); }
-
-std::uint8_t TBinaryReader::PeekByte() {
+std::uint8_t TBinaryReader::PeekSlow() {
     while (FEnd == FStart)
         if (!Fill()) ThrowReadError();
-    return FBuffer[FStart];
+    return FData[FStart];
+}
+
+std::string_view TBinaryReader::ReadSome(std::size_t max) {
+    if (FEnd == FStart && !Fill()) ThrowReadError();
+    std::size_t n = std::min(max, FEnd - FStart);
+    const char* p = reinterpret_cast<const char*>(FData + FStart);
+    FStart += n;
+    return {p, n};
 }
 
 void TBinaryReader::ReadBytes(void* buffer, std::size_t count) {
@@ -72,10 +75,6 @@ void TBinaryReader::AppendBytes(std::string& out, std::uint64_t count) {
     }
 }
 
-std::int16_t TBinaryReader::ReadInt16() { return LoadLittleEndian<std::int16_t>(Take(2)); }
-std::int32_t TBinaryReader::ReadInt32() { return LoadLittleEndian<std::int32_t>(Take(4)); }
-std::uint32_t TBinaryReader::ReadUInt32() { return LoadLittleEndian<std::uint32_t>(Take(4)); }
-std::int64_t TBinaryReader::ReadInt64() { return LoadLittleEndian<std::int64_t>(Take(8)); }
 
 float TBinaryReader::ReadSingle() {
     std::uint32_t bits = ReadUInt32();
@@ -108,7 +107,7 @@ std::string TBinaryReader::ReadLongString() {
 std::u16string TBinaryReader::ReadWideString() {
     std::uint32_t count = ReadUInt32();
     std::u16string s;
-    for (std::uint32_t i = 0; i < count; ++i) s += static_cast<char16_t>(LoadLittleEndian<std::uint16_t>(Take(2)));
+    for (std::uint32_t i = 0; i < count; ++i) s += static_cast<char16_t>(LoadLittleEndian(Take(2), 2));
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TStream;
 
@@ -18,16 +19,24 @@ public:
     TBinaryReader& operator=(const TBinaryReader&) = delete;
 
     // Each read fails with EReadError "ストリームからの読み取りエラー" when the source ends too early.
-    std::uint8_t ReadByte();
-    std::uint8_t PeekByte();
+    std::uint8_t ReadByte() { return FStart < FEnd ? FData[FStart++] : *TakeSlow(1); }
+    std::uint8_t PeekByte() { return FStart < FEnd ? FData[FStart] : PeekSlow(); }
     void ReadBytes(void* buffer, std::size_t count);
     // Appends count bytes to out, growing it only as the bytes arrive.
     void AppendBytes(std::string& out, std::uint64_t count);
+    // Up to MaxView bytes as one piece of the buffer, valid until the next read: the bytes of a short string or
+    // a name are used where they are, without a copy.
+    static constexpr std::size_t MaxView = 64 * 1024;
+    std::string_view ReadView(std::size_t count) {
+        return {reinterpret_cast<const char*>(Take(count)), count};
+    }
+    // Between 1 and max bytes, as many as the buffer holds, valid until the next read; max must not be 0.
+    std::string_view ReadSome(std::size_t max);
     std::int8_t ReadInt8() { return static_cast<std::int8_t>(ReadByte()); }
-    std::int16_t ReadInt16();
-    std::int32_t ReadInt32();
-    std::uint32_t ReadUInt32();
-    std::int64_t ReadInt64();
+    std::int16_t ReadInt16() { return static_cast<std::int16_t>(LoadLittleEndian(Take(2), 2)); }
+    std::int32_t ReadInt32() { return static_cast<std::int32_t>(LoadLittleEndian(Take(4), 4)); }
+    std::uint32_t ReadUInt32() { return static_cast<std::uint32_t>(LoadLittleEndian(Take(4), 4)); }
+    std::int64_t ReadInt64() { return static_cast<std::int64_t>(LoadLittleEndian(Take(8), 8)); }
     float ReadSingle();
     double ReadDouble();
     TExtended ReadExtended();
@@ -48,11 +57,25 @@ public:
     std::size_t Buffered() const { return FEnd - FStart; }
 
 private:
+    static std::uint64_t LoadLittleEndian(const std::uint8_t* p, int count) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < count; ++i) value |= std::uint64_t(p[i]) << (8 * i);
+        return value;
+    }
     bool Fill();
-    const std::uint8_t* Take(std::size_t count);
+    // Consumes count bytes (at most MaxView) and returns where they lie in the buffer.
+    const std::uint8_t* Take(std::size_t count) {
+        if (FEnd - FStart < count) return TakeSlow(count);
+        const std::uint8_t* p = FData + FStart;
+        FStart += count;
+        return p;
+    }
+    const std::uint8_t* TakeSlow(std::size_t count);
+    std::uint8_t PeekSlow();
 
     TStream& FSource;
     std::unique_ptr<std::uint8_t[]> FBuffer;
+    std::uint8_t* FData;
     std::size_t FStart = 0;
     std::size_t FEnd = 0;
 };

@@ -10,42 +10,46 @@
 #include "platform/Unicode.h"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace {
 constexpr int GeneralPrecision = 15;
 constexpr std::size_t BinaryBytesPerLine = 32;
-constexpr std::size_t BinaryChunk = 64 * 1024;
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t MaxReservedText = 64 * 1024 * 1024;
+constexpr std::size_t MaxShortString = 255;
 
 [[noreturn]] void ThrowInvalidValue() { throw EReadError(Messages::SInvalidPropertyValue); }
 
-void AppendInteger(std::string& out, std::int64_t value) {
-    char buffer[24];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
-}
+// Where a name stands in the text, for the message about a bad value code; a name that was not written as it
+// stands keeps its own bytes.
+struct TNameRef {
+    std::size_t Offset = 0;
+    std::size_t Length = 0;
+    bool Kept = false;
+    std::string Bytes;
+};
 
 class TTextWriter {
 public:
-    explicit TTextWriter(TStream& source) : FReader(source) {
+    explicit TTextWriter(TStream& source) : FReader(source), FText(EstimatedTextSize(source)) {
         // Room in front for the byte-order mark, so that the text goes to the target in one write.
-        FText.reserve(EstimatedTextSize(source));
-        FText.assign(ByteOrderMark.size(), '\0');
+        FText.Append(std::string_view("\0\0\0", ByteOrderMark.size()));
     }
 
     void Convert(TStream& target) {
         FReader.ReadSignature();
         WriteObject(0);
+        char* text = FText.Data();
         std::size_t start = ByteOrderMark.size();
         if (FNeedsByteOrderMark) {
-            FText.replace(0, ByteOrderMark.size(), ByteOrderMark);
+            std::copy(ByteOrderMark.begin(), ByteOrderMark.end(), text);
             start = 0;
         }
-        target.WriteBuffer(FText.data() + start, static_cast<std::int64_t>(FText.size() - start));
+        target.WriteBuffer(text + start, static_cast<std::int64_t>(FText.Size() - start));
     }
 
 private:
@@ -61,25 +65,36 @@ private:
     }
     void Leave() { --FDepth; }
 
-    // Object names, class names, property names and identifiers are written as UTF-8.
-    void AppendName(std::string_view name) {
-        if (IsAscii(name)) {
-            FText += name;
-            return;
-        }
+    // Object names, class names, property names and identifiers are written as UTF-8. Returns the end.
+    char* PutName(char* p, std::string_view name) {
+        std::uint64_t bits = 0;
+        char* end = PutBytes(p, name.data(), name.size(), bits);
+        if (!HasHighBit(bits)) return end;
         FNeedsByteOrderMark = true;
-        if (IsWellFormedUtf8(name)) {
-            FText += name;
-            return;
-        }
+        if (IsWellFormedUtf8(name)) return end;
         // Ill-formed UTF-8 becomes U+FFFD, so that the text is always well-formed.
-        FText += Utf16ToUtf8(Utf8ToUtf16(name));
+        std::string repaired = Utf16ToUtf8(Utf8ToUtf16(name));
+        FText.Commit(p);
+        FText.Append(repaired);
+        return FText.Room(0);
+    }
+    void AppendName(std::string_view name) {
+        char* p = FText.Room(name.size());
+        FText.Commit(PutName(p, name));
+    }
+    // Writes the name and records where it stands.
+    void AppendNameRef(std::string_view name, TNameRef& ref) {
+        ref.Offset = FText.Size();
+        AppendName(name);
+        ref.Length = FText.Size() - ref.Offset;
+        ref.Kept = ref.Length != name.size() || std::string_view(FText.Data() + ref.Offset, ref.Length) != name;
+        if (ref.Kept) ref.Bytes.assign(name);
+    }
+    std::string NameOf(const TNameRef& ref) {
+        return ref.Kept ? ref.Bytes : std::string(FText.Data() + ref.Offset, ref.Length);
     }
 
-    void ReadShortStringInto(std::string& out) {
-        out.clear();
-        FReader.AppendBytes(out, FReader.ReadByte());
-    }
+    std::string_view ReadShortString() { return FReader.ReadView(FReader.ReadByte()); }
 
     void WriteObject(int level);
     void WriteProperties(int level);
@@ -91,17 +106,18 @@ private:
     void WriteBinary(int level);
     void WriteNarrowString(std::uint64_t length, bool utf8, int level);
     void WriteWideString(int level);
-    [[noreturn]] void ThrowBadValueCode(TValueType kind) const;
+    void WriteFixedFloat(const TExtended& value);
+    void WriteGeneralFloat(const TExtended& value, char suffix);
+    std::string_view ReadLong(std::uint64_t length);
+    [[noreturn]] void ThrowBadValueCode(TValueType kind);
 
     TBinaryReader FReader;
-    std::string FText;
+    TTextBuffer FText;
     bool FNeedsByteOrderMark = false;
     int FDepth = 0;
-    std::string FClassName;
-    std::string FObjectName;
-    std::string FPropertyName;
+    TNameRef FObjectName;
+    TNameRef FPropertyName;
     std::string FBytes;
-    std::u16string FUnits;
 };
 
 void TTextWriter::WriteObject(int level) {
@@ -117,86 +133,125 @@ void TTextWriter::WriteObject(int level) {
             childPosition = FReader.ReadIntegerPayload(kind);
         }
     }
-    ReadShortStringInto(FClassName);
-    ReadShortStringInto(FObjectName);
+    // The class name is read before the object name, but written after it.
+    std::string_view className = ReadShortString();
+    char classBytes[MaxShortString];
+    std::copy(className.begin(), className.end(), classBytes);
+    className = std::string_view(classBytes, className.size());
+    std::string_view objectName = ReadShortString();
 
     AppendIndent(FText, level);
-    FText += (flags & ffInherited) ? "inherited " : (flags & ffInline) ? "inline " : "object ";
-    if (!FObjectName.empty()) {
-        AppendName(FObjectName);
-        FText += ": ";
+    FText.Append((flags & ffInherited) ? "inherited " : (flags & ffInline) ? "inline " : "object ");
+    TNameRef classRef;
+    if (!objectName.empty()) {
+        AppendNameRef(objectName, FObjectName);
+        FText.Append(": ");
+        AppendName(className);
+    } else {
+        // The message about a bad value code names the object, or its class when it has no name.
+        AppendNameRef(className, FObjectName);
     }
-    AppendName(FClassName);
     if (flags & ffChildPos) {
-        FText += " [";
+        FText.Append(" [");
         AppendInteger(FText, childPosition);
-        FText += ']';
+        FText.Append(']');
     }
-    FText += "\r\n";
-    // The message about a bad value code names the object, or its class when it has no name.
-    if (FObjectName.empty()) FObjectName = FClassName;
+    FText.Append("\r\n");
 
     WriteProperties(level + 1);
     while (FReader.PeekByte() != 0) WriteObject(level + 1);
     FReader.ReadByte();
     AppendIndent(FText, level);
-    FText += "end\r\n";
+    FText.Append("end\r\n");
     Leave();
 }
 
 // Property lines at `level` up to the closing byte 0.
 void TTextWriter::WriteProperties(int level) {
+    // Room for the line of a property with a value of a fixed kind or an identifier, so that such a line is
+    // written through one pointer.
+    constexpr std::size_t ValueRoom = MaxShortString + 2;
     for (;;) {
         std::uint8_t length = FReader.ReadByte();
         if (length == 0) return;
-        FPropertyName.clear();
-        FReader.AppendBytes(FPropertyName, length);
-        AppendIndent(FText, level);
-        AppendName(FPropertyName);
-        FText += " = ";
-        WriteValue(FReader.ReadValueType(), level);
-        FText += "\r\n";
+        std::string_view name = FReader.ReadView(length);
+        char* p = FText.Room(IndentOf(level) + length + 3 + ValueRoom);
+        p = PutIndent(p, level);
+        FPropertyName.Offset = static_cast<std::size_t>(p - FText.Data());
+        FPropertyName.Length = length;
+        std::uint64_t bits = 0;
+        p = PutBytes(p, name.data(), name.size(), bits);
+        if (HasHighBit(bits)) {
+            FText.Commit(FText.Data() + FPropertyName.Offset);
+            AppendNameRef(name, FPropertyName);
+            p = FText.Room(3 + ValueRoom);
+        } else {
+            FPropertyName.Kept = false;
+        }
+        p = PutLiteral(p, " = ");
+        TValueType kind = FReader.ReadValueType();
+        switch (kind) {
+        case TValueType::vaInt8: p = PutInteger(p, FReader.ReadInt8()); break;
+        case TValueType::vaInt16: p = PutInteger(p, FReader.ReadInt16()); break;
+        case TValueType::vaInt32: p = PutInteger(p, FReader.ReadInt32()); break;
+        case TValueType::vaInt64: p = PutInteger(p, FReader.ReadInt64()); break;
+        case TValueType::vaFalse: p = PutLiteral(p, "False"); break;
+        case TValueType::vaTrue: p = PutLiteral(p, "True"); break;
+        case TValueType::vaNil: p = PutLiteral(p, "nil"); break;
+        case TValueType::vaNull: p = PutLiteral(p, "Null"); break;
+        case TValueType::vaIdent: p = PutName(p, ReadShortString()); break;
+        default:
+            FText.Commit(p);
+            WriteValue(kind, level);
+            p = FText.Room(2);
+            break;
+        }
+        FText.Commit(PutLiteral(p, "\r\n"));
     }
 }
 
-void TTextWriter::ThrowBadValueCode(TValueType kind) const {
-    throw EReadError(Format(Messages::SPropertyException,
-                            {FObjectName, ".", FPropertyName, std::to_string(static_cast<unsigned>(kind))}));
+void TTextWriter::ThrowBadValueCode(TValueType kind) {
+    throw EReadError(Format(Messages::SPropertyException, {NameOf(FObjectName), ".", NameOf(FPropertyName),
+                                                           std::to_string(static_cast<unsigned>(kind))}));
+}
+
+void TTextWriter::WriteFixedFloat(const TExtended& value) {
+    FText.Commit(PutFixedFloat(FText.Room(MaxFloatText), value));
+}
+
+// The general form with 15 digits and the kind's suffix letter.
+void TTextWriter::WriteGeneralFloat(const TExtended& value, char suffix) {
+    char* p = PutGeneralFloat(FText.Room(MaxFloatText + 1), value, GeneralPrecision);
+    *p++ = suffix;
+    FText.Commit(p);
 }
 
 void TTextWriter::WriteValue(TValueType kind, int level) {
     switch (kind) {
     case TValueType::vaList: WriteList(level); return;
-    case TValueType::vaInt8:
-    case TValueType::vaInt16:
-    case TValueType::vaInt32:
-    case TValueType::vaInt64: AppendInteger(FText, FReader.ReadIntegerPayload(kind)); return;
-    case TValueType::vaExtended: AppendFixedFloat(FText, FReader.ReadExtended()); return;
-    case TValueType::vaDouble: AppendFixedFloat(FText, TExtended::FromDouble(FReader.ReadDouble())); return;
-    case TValueType::vaSingle:
-        AppendGeneralFloat(FText, TExtended::FromDouble(FReader.ReadSingle()), GeneralPrecision);
-        FText += 's';
+    case TValueType::vaInt8: AppendInteger(FText, FReader.ReadInt8()); return;
+    case TValueType::vaInt16: AppendInteger(FText, FReader.ReadInt16()); return;
+    case TValueType::vaInt32: AppendInteger(FText, FReader.ReadInt32()); return;
+    case TValueType::vaInt64: AppendInteger(FText, FReader.ReadInt64()); return;
+    case TValueType::vaExtended: WriteFixedFloat(FReader.ReadExtended()); return;
+    case TValueType::vaDouble: WriteFixedFloat(TExtended::FromDouble(FReader.ReadDouble())); return;
+    case TValueType::vaSingle: WriteGeneralFloat(TExtended::FromDouble(FReader.ReadSingle()), 's'); return;
+    case TValueType::vaCurrency: {
+        char* p = PutGeneralInteger(FText.Room(MaxFloatText + 1), FReader.ReadInt64(), GeneralPrecision);
+        *p++ = 'c';
+        FText.Commit(p);
         return;
-    case TValueType::vaCurrency:
-        AppendGeneralInteger(FText, FReader.ReadInt64(), GeneralPrecision);
-        FText += 'c';
-        return;
-    case TValueType::vaDate:
-        AppendGeneralFloat(FText, TExtended::FromDouble(FReader.ReadDouble()), GeneralPrecision);
-        FText += 'd';
-        return;
+    }
+    case TValueType::vaDate: WriteGeneralFloat(TExtended::FromDouble(FReader.ReadDouble()), 'd'); return;
     case TValueType::vaString: WriteNarrowString(FReader.ReadByte(), false, level); return;
     case TValueType::vaLString: WriteNarrowString(FReader.ReadUInt32(), false, level); return;
     case TValueType::vaUTF8String: WriteNarrowString(FReader.ReadUInt32(), true, level); return;
     case TValueType::vaWString: WriteWideString(level); return;
-    case TValueType::vaIdent:
-        ReadShortStringInto(FBytes);
-        AppendName(FBytes);
-        return;
-    case TValueType::vaNull: FText += "Null"; return;
-    case TValueType::vaFalse: FText += "False"; return;
-    case TValueType::vaTrue: FText += "True"; return;
-    case TValueType::vaNil: FText += "nil"; return;
+    case TValueType::vaIdent: AppendName(ReadShortString()); return;
+    case TValueType::vaNull: FText.Commit(PutLiteral(FText.Room(4), "Null")); return;
+    case TValueType::vaFalse: FText.Commit(PutLiteral(FText.Room(5), "False")); return;
+    case TValueType::vaTrue: FText.Commit(PutLiteral(FText.Room(4), "True")); return;
+    case TValueType::vaNil: FText.Commit(PutLiteral(FText.Room(3), "nil")); return;
     case TValueType::vaBinary: WriteBinary(level); return;
     case TValueType::vaSet: WriteSet(); return;
     case TValueType::vaCollection: WriteCollection(level); return;
@@ -206,115 +261,135 @@ void TTextWriter::WriteValue(TValueType kind, int level) {
 
 void TTextWriter::WriteList(int level) {
     Enter();
-    FText += '(';
+    FText.Append('(');
     for (TValueType kind = FReader.ReadValueType(); kind != TValueType::vaNull; kind = FReader.ReadValueType()) {
         AppendNewLine(FText, level + 1);
         WriteValue(kind, level + 1);
     }
-    FText += ')';
+    FText.Append(')');
     Leave();
 }
 
 void TTextWriter::WriteCollection(int level) {
     Enter();
-    FText += '<';
+    FText.Append('<');
     // The message about a bad value code names the innermost property being written.
-    std::string outerProperty = FPropertyName;
+    TNameRef outerProperty = FPropertyName;
     for (std::uint8_t first = FReader.ReadByte(); first != 0; first = FReader.ReadByte()) {
         WriteCollectionItem(first, level + 1);
         FPropertyName = outerProperty;
     }
-    FText += '>';
+    FText.Append('>');
     Leave();
 }
 
 void TTextWriter::WriteCollectionItem(std::uint8_t first, int level) {
     Enter();
     AppendNewLine(FText, level);
-    FText += "item";
+    FText.Append("item");
     auto kind = static_cast<TValueType>(first);
     if (kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32) {
-        FText += " [";
+        FText.Append(" [");
         AppendInteger(FText, FReader.ReadIntegerPayload(kind));
-        FText += ']';
+        FText.Append(']');
         kind = FReader.ReadValueType();
     }
     if (kind != TValueType::vaList) ThrowInvalidValue();
-    FText += "\r\n";
+    FText.Append("\r\n");
     WriteProperties(level + 1);
     AppendIndent(FText, level);
-    FText += "end";
+    FText.Append("end");
     Leave();
 }
 
 // Set members are stored in the system's ANSI code page; the text holds them in UTF-8 like the other names, with
 // the byte-order mark when one is not ASCII, and the reader turns them back into the code page.
 void TTextWriter::WriteSet() {
-    FText += '[';
+    FText.Append('[');
     bool first = true;
     for (;;) {
-        ReadShortStringInto(FBytes);
-        if (FBytes.empty()) break;
-        if (!first) FText += ", ";
-        if (IsAscii(FBytes))
-            AppendName(FBytes);
-        else
-            AppendName(Utf16ToUtf8(AnsiToUtf16(FBytes)));
+        std::string_view member = ReadShortString();
+        if (member.empty()) break;
+        char* p = FText.Room(member.size() + 2);
+        if (!first) p = PutLiteral(p, ", ");
+        std::uint64_t bits = 0;
+        char* end = PutBytes(p, member.data(), member.size(), bits);
+        if (HasHighBit(bits)) {
+            FText.Commit(p);
+            AppendName(Utf16ToUtf8(AnsiToUtf16(member)));
+        } else {
+            FText.Commit(end);
+        }
         first = false;
     }
-    FText += ']';
+    FText.Append(']');
 }
 
+// The two hexadecimal digits of each byte value.
+constexpr auto HexPairs = [] {
+    constexpr char Digits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (int i = 0; i < 256; ++i) {
+        pairs[2 * i] = Digits[i >> 4];
+        pairs[2 * i + 1] = Digits[i & 0x0F];
+    }
+    return pairs;
+}();
+
 void TTextWriter::WriteBinary(int level) {
-    static constexpr char HexDigits[] = "0123456789ABCDEF";
     std::uint64_t remaining = FReader.ReadUInt32();
     const bool ownLines = remaining >= BinaryBytesPerLine;
+    const std::size_t lineRoom = IndentOf(level + 1) + 2 + 2 * BinaryBytesPerLine;
     std::size_t onLine = BinaryBytesPerLine;
-    FText += '{';
-    // In chunks, so that a length that the source does not hold allocates no more than the bytes that are there.
+    FText.Append('{');
+    // Piece by piece as the reader holds them, so that a length that the source does not hold allocates nothing.
     while (remaining > 0) {
-        std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, BinaryChunk));
-        FBytes.clear();
-        FReader.AppendBytes(FBytes, chunk);
-        remaining -= chunk;
-        for (char c : FBytes) {
-            if (ownLines && onLine == BinaryBytesPerLine) {
-                AppendNewLine(FText, level + 1);
+        auto most = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, TBinaryReader::MaxView));
+        std::string_view bytes = FReader.ReadSome(most);
+        remaining -= bytes.size();
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* end = b + bytes.size();
+        while (b < end) {
+            char* p = FText.Room(lineRoom);
+            if (onLine == BinaryBytesPerLine) {
+                if (ownLines) p = PutNewLine(p, level + 1);
                 onLine = 0;
             }
-            auto byte = static_cast<unsigned char>(c);
-            char pair[2] = {HexDigits[byte >> 4], HexDigits[byte & 0x0F]};
-            FText.append(pair, 2);
-            ++onLine;
+            std::size_t count = std::min<std::size_t>(BinaryBytesPerLine - onLine, static_cast<std::size_t>(end - b));
+            for (std::size_t i = 0; i < count; ++i) std::memcpy(p + 2 * i, &HexPairs[2 * b[i]], 2);
+            FText.Commit(p + 2 * count);
+            b += count;
+            onLine += count;
         }
     }
-    FText += '}';
+    FText.Append('}');
+}
+
+// The bytes of a string whose length the source declares: in the reader's buffer when they fit there, else
+// gathered as they arrive.
+std::string_view TTextWriter::ReadLong(std::uint64_t length) {
+    if (length <= TBinaryReader::MaxView) return FReader.ReadView(static_cast<std::size_t>(length));
+    FBytes.clear();
+    FReader.AppendBytes(FBytes, length);
+    return FBytes;
 }
 
 void TTextWriter::WriteNarrowString(std::uint64_t length, bool utf8, int level) {
-    FBytes.clear();
-    FReader.AppendBytes(FBytes, length);
-    if (IsAscii(FBytes)) {
-        AppendStringValue(FText, std::string_view(FBytes), level);
+    std::string_view bytes = ReadLong(length);
+    if (utf8) {
+        AppendStringValue(FText, bytes, TStringCoding::Utf8, level);
         return;
     }
-    FUnits.clear();
-    if (utf8)
-        AppendUtf8ToUtf16(FUnits, FBytes);
-    else
-        FUnits = AnsiToUtf16(FBytes);
-    AppendStringValue(FText, std::u16string_view(FUnits), level);
+    if (IsAscii(bytes)) {
+        AppendStringValue(FText, bytes, TStringCoding::Ascii, level);
+        return;
+    }
+    AppendStringValue(FText, std::u16string_view(AnsiToUtf16(bytes)), level);
 }
 
 void TTextWriter::WriteWideString(int level) {
     std::uint64_t count = FReader.ReadUInt32();
-    FBytes.clear();
-    FReader.AppendBytes(FBytes, 2 * count);
-    FUnits.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        FUnits[i] = static_cast<char16_t>(static_cast<unsigned char>(FBytes[2 * i]) |
-                                          (static_cast<unsigned char>(FBytes[2 * i + 1]) << 8));
-    AppendStringValue(FText, std::u16string_view(FUnits), level);
+    AppendStringValue(FText, ReadLong(2 * count), TStringCoding::Utf16Le, level);
 }
 } // namespace
 

@@ -1,6 +1,9 @@
 #include "DecimalDigits.h"
 
 #include <cassert>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <cstddef>
 
 namespace {
@@ -101,15 +104,163 @@ constexpr std::uint64_t PowersOfFive[] = {1,
                                           7450580596923828125};
 constexpr int MaxFivePower = sizeof PowersOfFive / sizeof PowersOfFive[0] - 1;
 
+// The number of decimal digits of value, 0 for 0.
+int DigitCount(std::uint64_t value) {
+    int count = 0;
+    for (; value >= 10000; value /= 10000) count += 4;
+    return value == 0 ? count : count + 1 + (value >= 10) + (value >= 100) + (value >= 1000);
+}
+
+// The digit values 0 to 99 as pairs.
+constexpr auto DigitPairValues = [] {
+    std::array<std::uint8_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<std::uint8_t>(i / 10);
+        pairs[2 * i + 1] = static_cast<std::uint8_t>(i % 10);
+    }
+    return pairs;
+}();
+
+// The last `count` digits of value (at most 10 digits), two at a time, leading zeros included.
+void PutShortDigits(std::uint8_t* digits, std::uint64_t value, int count) {
+    for (; count >= 2; count -= 2, value /= 100)
+        std::memcpy(digits + count - 2, &DigitPairValues[2 * (value % 100)], 2);
+    if (count == 1) digits[0] = static_cast<std::uint8_t>(value % 10);
+}
+
+// The `count` digits of value (at most 20), leading zeros included, as two independent halves.
+void PutDigitValues(std::uint8_t* digits, std::uint64_t value, int count) {
+    constexpr std::uint64_t TenTo10 = 10000000000ull;
+    if (count <= 10) {
+        PutShortDigits(digits, value, count);
+        return;
+    }
+    PutShortDigits(digits, value / TenTo10, count - 10);
+    PutShortDigits(digits + count - 10, value % TenTo10, 10);
+}
+
 // The digits of value * 10^-scale.
 TDecimalDigits DigitsOfScaled(std::uint64_t value, int scale) {
-    char reversed[20];
-    int count = 0;
-    for (; value != 0; value /= 10) reversed[count++] = char(value % 10);
     TDecimalDigits out;
-    for (int i = count - 1; i >= 0; --i) out.Digits[out.Count++] = static_cast<std::uint8_t>(reversed[i]);
-    out.Exponent = count - scale;
+    out.Count = DigitCount(value);
+    PutDigitValues(out.Digits, value, out.Count);
+    out.Exponent = out.Count - scale;
     return out;
+}
+
+using TUInt128 = unsigned __int128;
+
+// 10^j for j from MinPower to MaxPower as (High:Low + d) * 2^Exponent with 0 <= d < 1 and the top bit of High set:
+// the 128 leading bits, cut off. That covers the decimal exponents of every double and of the extended values
+// near them; the table is computed by the compiler.
+constexpr int MinPower = -310;
+constexpr int MaxPower = 360;
+// Wide enough for 10^360 and for 2^1343 / 10^310 to keep more than 128 bits.
+constexpr int PowerLimbs = 21;
+
+struct TPowerOfTen {
+    std::uint64_t High = 0;
+    std::uint64_t Low = 0;
+    int Exponent = 0;
+};
+
+struct TPowerTable {
+    TPowerOfTen Entries[MaxPower - MinPower + 1];
+};
+
+// The 64 bits of the number from bit position `from` up; bits below 0 are zero.
+constexpr std::uint64_t BitsAt(const std::uint64_t (&limbs)[PowerLimbs], int from) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) {
+        int position = from + i;
+        if (position >= 0 && position < 64 * PowerLimbs && ((limbs[position / 64] >> (position % 64)) & 1))
+            bits |= std::uint64_t(1) << i;
+    }
+    return bits;
+}
+
+// The 128 leading bits of number * 2^scale.
+constexpr TPowerOfTen LeadingBits(const std::uint64_t (&limbs)[PowerLimbs], int scale) {
+    int top = PowerLimbs - 1;
+    while (limbs[top] == 0) --top;
+    int length = 64 * top + 64 - std::countl_zero(limbs[top]);
+    int shift = length - 128;
+    return {BitsAt(limbs, shift + 64), BitsAt(limbs, shift), scale + shift};
+}
+
+constexpr TPowerTable MakePowerTable() {
+    TPowerTable table;
+    std::uint64_t power[PowerLimbs] = {1};
+    for (int j = 0; j <= MaxPower; ++j) {
+        table.Entries[j - MinPower] = LeadingBits(power, 0);
+        TUInt128 carry = 0;
+        for (auto& limb : power) {
+            TUInt128 product = TUInt128(limb) * 10 + carry;
+            limb = static_cast<std::uint64_t>(product);
+            carry = product >> 64;
+        }
+    }
+    // floor(2^1343 / 10^j) by repeated division: dividing a floor again gives the floor of the whole quotient.
+    constexpr int Scale = 64 * PowerLimbs - 1;
+    std::uint64_t quotient[PowerLimbs] = {};
+    quotient[PowerLimbs - 1] = std::uint64_t(1) << 63;
+    for (int j = 1; j <= -MinPower; ++j) {
+        TUInt128 remainder = 0;
+        for (int i = PowerLimbs - 1; i >= 0; --i) {
+            TUInt128 dividend = (remainder << 64) | quotient[i];
+            quotient[i] = static_cast<std::uint64_t>(dividend / 10);
+            remainder = dividend % 10;
+        }
+        table.Entries[-j - MinPower] = LeadingBits(quotient, -Scale);
+    }
+    return table;
+}
+
+constexpr TPowerTable PowerTable = MakePowerTable();
+
+constexpr std::uint64_t TenTo19 = 10000000000000000000ull;
+
+// The first 20 digits of mantissa * 2^exponent by one multiplication with a power of ten, when that settles them:
+// with 10^j = (P + d) * 2^B the scaled value x = v * 10^j lies in [W, W + mantissa) * 2^-S for W = mantissa * P,
+// so floor(x) is known unless W and W + mantissa have different integer parts. Returns false where the big number
+// must decide, or where the power lies outside the table.
+bool TableDigits(std::uint64_t mantissa, int exponent, TDecimalDigits& out) {
+    int zeros = std::countl_zero(mantissa);
+    mantissa <<= zeros;
+    exponent -= zeros;
+    // The decimal exponent k of the leading digit, perhaps one off, and the scale that gives 20 digits.
+    int k = static_cast<int>((static_cast<std::int64_t>(63 + exponent) * 78913) >> 18);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int j = 19 - k;
+        if (j < MinPower || j > MaxPower) return false;
+        const TPowerOfTen& power = PowerTable.Entries[j - MinPower];
+        int shift = -(exponent + power.Exponent) - 64;
+        if (shift < 0 || shift > 127) return false;
+        TUInt128 low = TUInt128(mantissa) * power.Low;
+        TUInt128 high = TUInt128(mantissa) * power.High;
+        TUInt128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
+        std::uint64_t w0 = static_cast<std::uint64_t>(low);
+        TUInt128 top = (TUInt128((high >> 64) + (middle >> 64)) << 64) | static_cast<std::uint64_t>(middle);
+        TUInt128 q = top >> shift;
+        bool carry = w0 + mantissa < w0;
+        if (((top + carry) >> shift) != q) return false;
+        if (q < TenTo19) {
+            --k;
+            continue;
+        }
+        if (q >= TUInt128(TenTo19) * 10) {
+            ++k;
+            continue;
+        }
+        unsigned first = 1;
+        while (q >= TUInt128(TenTo19) * (first + 1)) ++first;
+        out.Digits[0] = static_cast<std::uint8_t>(first);
+        PutDigitValues(out.Digits + 1, static_cast<std::uint64_t>(q - TUInt128(TenTo19) * first), 19);
+        out.Count = TDecimalDigits::Capacity;
+        out.Exponent = k + 1;
+        return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -125,6 +276,8 @@ TDecimalDigits LeadingDecimalDigits(std::uint64_t mantissa, int exponent) {
         return DigitsOfScaled(mantissa << exponent, 0);
     if (exponent < 0 && -exponent <= MaxFivePower && mantissa <= UINT64_MAX / PowersOfFive[-exponent])
         return DigitsOfScaled(mantissa * PowersOfFive[-exponent], -exponent);
+    TDecimalDigits digits;
+    if (TableDigits(mantissa, exponent, digits)) return digits;
 
     // Exact: mantissa * 2^exponent, or for a negative exponent mantissa * 5^-exponent * 10^exponent.
     TBigDecimal number(mantissa);

@@ -3,6 +3,7 @@
 #include "DecimalDigits.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr int FixedSignificantDigits = 16;
@@ -38,6 +39,11 @@ void RoundDigits(TDecimalDigits& d, int keep) {
     if (d.Count == 0) d.Exponent = 0;
 }
 
+template <std::size_t N> char* PutText(char* p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + (N - 1);
+}
+
 TRounded ExactDigits(const TExtended& value) {
     TRounded r;
     r.Negative = value.Negative();
@@ -46,26 +52,26 @@ TRounded ExactDigits(const TExtended& value) {
     return r;
 }
 
-// Returns true when the value is not finite, after writing it.
-bool AppendNonFinite(std::string& out, const TExtended& value) {
-    if (value.IsNaN()) {
-        out += "NAN";
-        return true;
-    }
-    if (value.IsInfinite()) {
-        out += value.Negative() ? "-INF" : "INF";
-        return true;
-    }
-    return false;
+// Stores the text of a value that is not finite and returns its end, or returns nullptr for a finite value.
+char* PutNonFinite(char* p, const TExtended& value) {
+    if (value.IsNaN()) return PutText(p, "NAN");
+    if (value.IsInfinite()) return value.Negative() ? PutText(p, "-INF") : PutText(p, "INF");
+    return nullptr;
 }
 
 char DigitAt(const TDecimalDigits& d, int index) {
     return index >= 0 && index < d.Count ? char('0' + d.Digits[index]) : '0';
 }
 
-void AppendExponent(std::string& out, int exponent) {
-    out += 'E';
-    if (exponent < 0) out += '-';
+// The digits from index first up to (not including) last, filled up with zeros beyond the known ones.
+char* PutDigits(char* p, const TDecimalDigits& d, int first, int last) {
+    for (int i = first; i < last; ++i) *p++ = DigitAt(d, i);
+    return p;
+}
+
+char* PutExponent(char* p, int exponent) {
+    *p++ = 'E';
+    if (exponent < 0) *p++ = '-';
     unsigned magnitude = exponent < 0 ? unsigned(-exponent) : unsigned(exponent);
     char reversed[12];
     int count = 0;
@@ -73,67 +79,82 @@ void AppendExponent(std::string& out, int exponent) {
         reversed[count++] = char('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    while (count > 0) out += reversed[--count];
+    while (count > 0) *p++ = reversed[--count];
+    return p;
 }
 
 // The layout of an already rounded value with at most `precision` digits.
-void AppendGeneralLayout(std::string& out, const TRounded& r, int precision) {
+char* PutGeneralLayout(char* p, const TRounded& r, int precision) {
     const TDecimalDigits& d = r.Decimal;
     if (r.IsZero()) {
-        out += '0';
-        return;
+        *p++ = '0';
+        return p;
     }
-    if (r.Negative) out += '-';
+    if (r.Negative) *p++ = '-';
     int e = d.Exponent;
     if (e >= -3 && e <= precision) {
-        if (e <= 0) out += '0';
-        for (int i = 0; i < e; ++i) out += DigitAt(d, i);
+        if (e <= 0) *p++ = '0';
+        p = PutDigits(p, d, 0, e);
         if (d.Count > e) {
-            out += '.';
-            out.append(e < 0 ? std::size_t(-e) : 0, '0');
-            for (int i = std::max(e, 0); i < d.Count; ++i) out += DigitAt(d, i);
+            *p++ = '.';
+            for (int i = e; i < 0; ++i) *p++ = '0';
+            p = PutDigits(p, d, std::max(e, 0), d.Count);
         }
-        return;
+        return p;
     }
-    out += DigitAt(d, 0);
+    *p++ = DigitAt(d, 0);
     if (d.Count > 1) {
-        out += '.';
-        for (int i = 1; i < d.Count; ++i) out += DigitAt(d, i);
+        *p++ = '.';
+        p = PutDigits(p, d, 1, d.Count);
     }
-    AppendExponent(out, e - 1);
+    return PutExponent(p, e - 1);
+}
+
+template <typename Put> void AppendVia(std::string& out, Put put) {
+    char buffer[MaxFloatText];
+    out.append(buffer, put(buffer));
 }
 } // namespace
 
-void AppendFixedFloat(std::string& out, const TExtended& value) {
-    if (AppendNonFinite(out, value)) return;
+char* PutFixedFloat(char* p, const TExtended& value) {
+    if (char* end = PutNonFinite(p, value)) return end;
     TRounded r = ExactDigits(value);
     TDecimalDigits& d = r.Decimal;
     RoundDigits(d, std::min(FixedSignificantDigits, d.Exponent + FixedDecimals));
-    if (d.Exponent > FixedSignificantDigits) {
-        AppendGeneralLayout(out, r, FixedSignificantDigits);
-        return;
-    }
-    if (r.Negative && !r.IsZero()) out += '-';
-    if (d.Exponent <= 0) out += '0';
-    for (int i = 0; i < d.Exponent; ++i) out += DigitAt(d, i);
-    out += '.';
-    for (int place = 1; place <= FixedDecimals; ++place) out += DigitAt(d, d.Exponent + place - 1);
+    if (d.Exponent > FixedSignificantDigits) return PutGeneralLayout(p, r, FixedSignificantDigits);
+    if (r.Negative && !r.IsZero()) *p++ = '-';
+    if (d.Exponent <= 0) *p++ = '0';
+    p = PutDigits(p, d, 0, d.Exponent);
+    *p++ = '.';
+    return PutDigits(p, d, d.Exponent, d.Exponent + FixedDecimals);
 }
 
-void AppendGeneralFloat(std::string& out, const TExtended& value, int precision) {
-    if (AppendNonFinite(out, value)) return;
+char* PutGeneralFloat(char* p, const TExtended& value, int precision) {
+    if (char* end = PutNonFinite(p, value)) return end;
     TRounded r = ExactDigits(value);
     RoundDigits(r.Decimal, precision);
-    AppendGeneralLayout(out, r, precision);
+    return PutGeneralLayout(p, r, precision);
 }
 
-void AppendGeneralInteger(std::string& out, std::int64_t value, int precision) {
+char* PutGeneralInteger(char* p, std::int64_t value, int precision) {
     TRounded r;
     r.Negative = value < 0;
     std::uint64_t magnitude = r.Negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     r.Decimal = LeadingDecimalDigits(magnitude);
     RoundDigits(r.Decimal, precision);
-    AppendGeneralLayout(out, r, precision);
+    return PutGeneralLayout(p, r, precision);
+}
+
+void AppendFixedFloat(std::string& out, const TExtended& value) {
+    AppendVia(out, [&](char* p) { return PutFixedFloat(p, value); });
+}
+
+void AppendGeneralFloat(std::string& out, const TExtended& value, int precision) {
+    AppendVia(out, [&](char* p) { return PutGeneralFloat(p, value, precision); });
+}
+
+void AppendGeneralInteger(std::string& out, std::int64_t value, int precision) {
+    AppendVia(out, [&](char* p) { return PutGeneralInteger(p, value, precision); });
 }
 
 std::string FormatFixedFloat(const TExtended& value) {

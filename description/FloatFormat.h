@@ -3,6 +3,7 @@
 
 #include "Extended.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,12 @@ void AppendFixedFloat(std::string& out, const TExtended& value);
 void AppendGeneralFloat(std::string& out, const TExtended& value, int precision);
 // The general form of an integer, such as the stored count of a vaCurrency.
 void AppendGeneralInteger(std::string& out, std::int64_t value, int precision);
+
+// The same, stored at p, which must have room for MaxFloatText characters; each returns the end of the text.
+constexpr std::size_t MaxFloatText = 48;
+char* PutFixedFloat(char* p, const TExtended& value);
+char* PutGeneralFloat(char* p, const TExtended& value, int precision);
+char* PutGeneralInteger(char* p, std::int64_t value, int precision);
 
 std::string FormatFixedFloat(const TExtended& value);
 std::string FormatGeneralFloat(const TExtended& value, int precision);

@@ -356,6 +356,80 @@ TEST(ConvertBinaryToText, EveryStringKindGivesTheSameText) {
     SetAnsiCodePageForTesting("");
 }
 
+TEST(ConvertBinaryToText, Utf8StringsDecodeEveryIllFormedByteToOneReplacement) {
+    const std::string x63(63, 'x');
+    const std::string x64(64, 'x');
+    auto repeat = [](std::string_view piece, int count) {
+        std::string s;
+        for (int i = 0; i < count; ++i) s += piece;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"sequence cut at the end", "a\xE4\xBF", "'a'#65533#65533"},
+        {"overlong three-byte form", "\xE0\x80\x80", "#65533#65533#65533"},
+        {"encoded surrogate", "\xED\xA0\x80", "#65533#65533#65533"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "#65533#65533#65533#65533"},
+        {"lead byte F5", "\xF5(", "#65533'('"},
+        {"lead without its continuation", "\xC3(", "#65533'('"},
+        {"two-byte form", "\xC3\xA9", "#233"},
+        {"four-byte form gives a surrogate pair", "\xF0\x9F\x98\x80", "#55357#56832"},
+        {"a pair is split where the line is full", x63 + "\xF0\x9F\x98\x80",
+         "\r\n    " + Quoted(x63) + "#55357 +\r\n    #56832"},
+        {"66 bytes of 22 characters stay on the line", repeat("\xE4\xBF\x9D", 22), repeat("#20445", 22)},
+        {"65 stray continuation bytes start below", std::string(65, '\x80'),
+         "\r\n    " + repeat("#65533", 64) + " +\r\n    #65533"},
+        {"a run ends where the line is full", x64 + "yz", "\r\n    " + Quoted(x64) + " +\r\n    'yz'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto raw = [&](TBinaryWriter& w) { WriteRaw(w, TValueType::vaUTF8String, c.bytes); };
+        EXPECT_EQ(Convert(WithProperty(raw)), PanelText("  P = " + c.text + "\r\n"));
+    }
+}
+
+// Strings and binary data longer than the reader's 64 KiB buffer are gathered piece by piece.
+TEST(ConvertBinaryToText, ValuesLongerThanTheReadBuffer) {
+    auto lines = [](std::string_view line, std::size_t count, std::string_view last, std::string_view joint) {
+        std::string s;
+        for (std::size_t i = 0; i < count; ++i) s += "\r\n    " + std::string(line) + std::string(joint);
+        return s + "\r\n    " + std::string(last);
+    };
+    const std::string x64 = Quoted(std::string(64, 'x'));
+    std::string hex32;
+    for (int i = 0; i < 32; ++i) hex32 += "AB";
+    struct Case {
+        const char* name;
+        TValueWriter value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"vaLString of 70000 bytes",
+         [](TBinaryWriter& w) { WriteRaw(w, TValueType::vaLString, std::string(70000, 'x')); },
+         lines(x64, 1093, Quoted(std::string(48, 'x')), " +")},
+        {"vaUTF8String of 70000 bytes",
+         [](TBinaryWriter& w) { WriteRaw(w, TValueType::vaUTF8String, std::string(70000, 'x')); },
+         lines(x64, 1093, Quoted(std::string(48, 'x')), " +")},
+        {"vaWString of 40000 units", [](TBinaryWriter& w) { WriteWide(w, std::u16string(40000, u'x')); },
+         lines(x64, 624, x64, " +")},
+        {"vaBinary of 70000 bytes",
+         [](TBinaryWriter& w) {
+             w.WriteValueType(TValueType::vaBinary);
+             w.WriteUInt32(70000);
+             w.WriteBytes(std::string(70000, '\xAB').data(), 70000);
+         },
+         "{" + lines(hex32, 2187, hex32.substr(0, 32) + "}", "")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Convert(WithProperty(c.value)), PanelText("  P = " + c.text + "\r\n"));
+    }
+}
+
 TEST(ConvertBinaryToText, SetMembersOutsideAsciiAreDecodedFromTheAnsiCodePage) {
     SetAnsiCodePageForTesting("windows-1252");
     auto set = [](TBinaryWriter& w) {
