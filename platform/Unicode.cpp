@@ -93,9 +93,10 @@ bool IsWellFormedUtf8(std::string_view utf8) {
 }
 
 // A UTF-16 unit never takes more than three bytes in UTF-8 (a surrogate pair takes four for two units).
-std::string Utf16ToUtf8(std::u16string_view utf16) {
-    std::string out(3 * utf16.size(), '\0');
-    char* p = out.data();
+void AppendUtf16ToUtf8(std::string& out, std::u16string_view utf16) {
+    std::size_t start = out.size();
+    out.resize(start + 3 * utf16.size());
+    char* p = out.data() + start;
     for (std::size_t i = 0; i < utf16.size();) {
         char16_t u = utf16[i];
         if (u < 0x80) {
@@ -119,6 +120,11 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
         }
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+    std::string out;
+    AppendUtf16ToUtf8(out, utf16);
     return out;
 }
 
