@@ -3,25 +3,19 @@
 #include "BenchForms.h"
 #include "BenchGenerator.h"
 
-#ifdef PANEL_BENCH_HAS_WRITER
 #include "description/BinaryToText.h"
 #include "platform/Stream.h"
-#endif
 
 #include <memory>
 
 namespace {
 
-std::string TextOf([[maybe_unused]] const std::string& binary) {
-#ifdef PANEL_BENCH_HAS_WRITER
+std::string TextOf(const std::string& binary) {
     TMemoryStream source, target;
     source.WriteBuffer(binary.data(), static_cast<std::int64_t>(binary.size()));
     source.SetPosition(0);
     ConvertBinaryToText(source, target);
     return std::string(reinterpret_cast<const char*>(target.Memory()), static_cast<std::size_t>(target.Size()));
-#else
-    return {};
-#endif
 }
 
 TBenchDocument Build(std::size_t index) {

@@ -10,7 +10,7 @@ struct TBenchDocument {
     std::string_view Name;
     std::int64_t Properties = 0;
     std::string Binary;
-    // The description text that ConvertBinaryToText writes for Binary (empty while there is no writer).
+    // The description text that ConvertBinaryToText writes for Binary.
     std::string Text;
     std::string Json;
 };

@@ -8,13 +8,8 @@
 
 namespace {
 
-// The text when there is one; until the writer exists, the JSON text stands in.
-const std::string& FloorBytes(const TBenchDocument& document) {
-    return document.Text.empty() ? document.Json : document.Text;
-}
-
 void Memcpy(benchmark::State& state, const TBenchDocument& document) {
-    const std::string& bytes = FloorBytes(document);
+    const std::string& bytes = document.Text;
     auto copy = std::make_unique<char[]>(bytes.size());
     for (auto _ : state) {
         std::memcpy(copy.get(), bytes.data(), bytes.size());
@@ -40,7 +35,7 @@ std::size_t CountLineFeeds(const std::string& bytes) {
 }
 
 void NewlineCount(benchmark::State& state, const TBenchDocument& document) {
-    const std::string& bytes = FloorBytes(document);
+    const std::string& bytes = document.Text;
     for (auto _ : state) benchmark::DoNotOptimize(CountLineFeeds(bytes));
     ReportWork(state, bytes.size(), document.Properties);
 }

@@ -10,56 +10,69 @@
 
 namespace {
 
+// Each pass stands in a function of its own, apart from its set-up, so that bench/instructions.sh can count it.
+[[gnu::noinline]] std::size_t PassRapidJsonWriter(const rapidjson::Document& dom) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    dom.Accept(writer);
+    benchmark::DoNotOptimize(buffer.GetString());
+    return buffer.GetSize();
+}
+
+[[gnu::noinline]] std::size_t PassNlohmannDump(const nlohmann::json& dom) {
+    std::string text = dom.dump();
+    benchmark::DoNotOptimize(text.data());
+    return text.size();
+}
+
+[[gnu::noinline]] bool PassRapidJsonSax(const std::string& json) {
+    rapidjson::Reader reader;
+    rapidjson::BaseReaderHandler<> handler;
+    rapidjson::StringStream stream(json.c_str());
+    return static_cast<bool>(reader.Parse(stream, handler));
+}
+
+[[gnu::noinline]] bool PassRapidJsonDom(const std::string& json) {
+    rapidjson::Document dom;
+    dom.Parse(json.data(), json.size());
+    benchmark::DoNotOptimize(dom.IsObject() ? dom.MemberCount() : 0);
+    return !dom.HasParseError();
+}
+
+[[gnu::noinline]] void PassNlohmannParse(const std::string& json) {
+    nlohmann::json dom = nlohmann::json::parse(json);
+    benchmark::DoNotOptimize(dom.size());
+}
+
 void RapidJsonWriter(benchmark::State& state, const TBenchDocument& document) {
     rapidjson::Document dom;
     dom.Parse(document.Json.data(), document.Json.size());
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        dom.Accept(writer);
-        bytes = buffer.GetSize();
-        benchmark::DoNotOptimize(buffer.GetString());
-    }
+    for (auto _ : state) bytes = PassRapidJsonWriter(dom);
     ReportWork(state, bytes, document.Properties);
 }
 
 void NlohmannDump(benchmark::State& state, const TBenchDocument& document) {
     nlohmann::json dom = nlohmann::json::parse(document.Json);
     std::size_t bytes = 0;
-    for (auto _ : state) {
-        std::string text = dom.dump();
-        bytes = text.size();
-        benchmark::DoNotOptimize(text.data());
-    }
+    for (auto _ : state) bytes = PassNlohmannDump(dom);
     ReportWork(state, bytes, document.Properties);
 }
 
 void RapidJsonSax(benchmark::State& state, const TBenchDocument& document) {
-    for (auto _ : state) {
-        rapidjson::Reader reader;
-        rapidjson::BaseReaderHandler<> handler;
-        rapidjson::StringStream stream(document.Json.c_str());
-        if (!reader.Parse(stream, handler)) state.SkipWithError("RapidJSON refused the text");
-    }
+    for (auto _ : state)
+        if (!PassRapidJsonSax(document.Json)) state.SkipWithError("RapidJSON refused the text");
     ReportWork(state, document.Json.size(), document.Properties);
 }
 
 void RapidJsonDom(benchmark::State& state, const TBenchDocument& document) {
-    for (auto _ : state) {
-        rapidjson::Document dom;
-        dom.Parse(document.Json.data(), document.Json.size());
-        if (dom.HasParseError()) state.SkipWithError("RapidJSON refused the text");
-        benchmark::DoNotOptimize(dom.MemberCount());
-    }
+    for (auto _ : state)
+        if (!PassRapidJsonDom(document.Json)) state.SkipWithError("RapidJSON refused the text");
     ReportWork(state, document.Json.size(), document.Properties);
 }
 
 void NlohmannParse(benchmark::State& state, const TBenchDocument& document) {
-    for (auto _ : state) {
-        nlohmann::json dom = nlohmann::json::parse(document.Json);
-        benchmark::DoNotOptimize(dom.size());
-    }
+    for (auto _ : state) PassNlohmannParse(document.Json);
     ReportWork(state, document.Json.size(), document.Properties);
 }
 
@@ -89,17 +102,22 @@ std::size_t Walk(simdjson::dom::element element) {
     return 0;
 }
 
+[[gnu::noinline]] bool PassSimdJsonDom(simdjson::dom::parser& parser, const simdjson::padded_string& text) {
+    simdjson::dom::element root;
+    if (parser.parse(text).get(root) != simdjson::SUCCESS) return false;
+    benchmark::DoNotOptimize(Walk(root));
+    return true;
+}
+
 void SimdJsonDom(benchmark::State& state, const TBenchDocument& document) {
     // A user keeps the parser and the padded text between parses, as the library recommends.
     simdjson::dom::parser parser;
     simdjson::padded_string text(document.Json);
     for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(text).get(root) != simdjson::SUCCESS) {
+        if (!PassSimdJsonDom(parser, text)) {
             state.SkipWithError("simdjson refused the text");
             break;
         }
-        benchmark::DoNotOptimize(Walk(root));
     }
     ReportWork(state, document.Json.size(), document.Properties);
 }

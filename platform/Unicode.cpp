@@ -94,9 +94,15 @@ bool IsWellFormedUtf8(std::string_view utf8) {
 
 // A UTF-16 unit never takes more than three bytes in UTF-8 (a surrogate pair takes four for two units).
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-    std::string out(3 * utf16.size(), '\0');
-    out.resize(static_cast<std::size_t>(WriteUtf16AsUtf8(utf16, out.data()) - out.data()));
+    std::string out;
+    AppendUtf16ToUtf8(out, utf16);
     return out;
+}
+
+void AppendUtf16ToUtf8(std::string& out, std::u16string_view utf16) {
+    std::size_t start = out.size();
+    out.resize(start + 3 * utf16.size());
+    out.resize(static_cast<std::size_t>(WriteUtf16AsUtf8(utf16, out.data() + start) - out.data()));
 }
 
 char* WriteUtf16AsUtf8(std::u16string_view utf16, char* p) {

@@ -9,6 +9,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 // Utf16ToUtf8 into room for Utf8LengthOfUtf16 bytes at out; returns the end of what it wrote.
 char* WriteUtf16AsUtf8(std::u16string_view utf16, char* out);
+// Appends what Utf16ToUtf8 gives to out.
+void AppendUtf16ToUtf8(std::string& out, std::u16string_view utf16);
 // Utf8ToUtf16 into an existing buffer, behind what it holds.
 void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8);
 // True when Utf8ToUtf16 would replace nothing.

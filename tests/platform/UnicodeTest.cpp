@@ -99,5 +99,9 @@ TEST(Unicode, Utf16ToUtf8AndItsLengthAgree) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Utf16ToUtf8(c.utf16), c.utf8);
         EXPECT_EQ(Utf8LengthOfUtf16(c.utf16), c.utf8.size());
+        std::string appended = "x", expected = "x";
+        AppendUtf16ToUtf8(appended, c.utf16);
+        expected += c.utf8;
+        EXPECT_EQ(appended, expected);
     }
 }

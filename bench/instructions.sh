@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Counts the instructions of one pass of each conversion with callgrind: a measure that, unlike time, does not
+# move with the load of a shared machine. Extra arguments narrow the documents, e.g. bench/instructions.sh flat
+set -euo pipefail
+cd "$(dirname "$0")/.."
+documents=("${@:-flat tree rich}")
+cmake --preset release >/dev/null
+cmake --build --preset release -j8 --target conversion_bench >/dev/null
+program=build/release/bench/conversion_bench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# benchmark name without its document, and the function that holds one pass of it
+passes=(
+    "write/ours ConvertBinaryToText*" "write/rapidjson *PassRapidJsonWriter*" "write/nlohmann *PassNlohmannDump*"
+    "read/ours ConvertTextToBinary*" "read/rapidjson-sax *PassRapidJsonSax*" "read/rapidjson-dom *PassRapidJsonDom*"
+    "read/nlohmann *PassNlohmannParse*" "read/simdjson-dom *PassSimdJsonDom*"
+)
+printf '| benchmark | instructions of one pass |\n|---|---:|\n'
+for document in ${documents[*]}; do
+    for pass in "${passes[@]}"; do
+        read -r name function <<<"$pass"
+        valgrind --tool=callgrind --toggle-collect="$function" --callgrind-out-file="$work/out" \
+            "$program" --benchmark_filter="^$name/$document\$" --benchmark_min_time=0 >/dev/null 2>&1
+        count=$(callgrind_annotate "$work/out" 2>/dev/null | awk '/PROGRAM TOTALS/ {print $1}')
+        printf '| %s/%s | %s |\n' "$name" "$document" "$count"
+    done
+done
