@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -85,12 +86,16 @@ void TMemoryStream::Clear() {
     FSize = FCapacity = FPosition = 0;
 }
 
+void TMemoryStream::TFree::operator()(std::uint8_t* memory) const { std::free(memory); }
+
+// Doubling, through realloc, which can often grow a large block where it lies instead of copying it.
 void TMemoryStream::Reserve(std::int64_t capacity) {
     if (capacity <= FCapacity) return;
-    std::int64_t grown = std::max<std::int64_t>({capacity, FCapacity + FCapacity / 2, 256});
-    std::unique_ptr<std::uint8_t[]> memory(new std::uint8_t[static_cast<std::size_t>(grown)]);
-    if (FSize > 0) std::memcpy(memory.get(), FMemory.get(), static_cast<std::size_t>(FSize));
-    FMemory = std::move(memory);
+    std::int64_t grown = std::max<std::int64_t>({capacity, 2 * FCapacity, 256});
+    void* memory = std::realloc(FMemory.get(), static_cast<std::size_t>(grown));
+    if (!memory) throw std::bad_alloc();
+    (void)FMemory.release();
+    FMemory.reset(static_cast<std::uint8_t*>(memory));
     FCapacity = grown;
 }
 

@@ -58,7 +58,10 @@ public:
 private:
     void Reserve(std::int64_t capacity);
 
-    std::unique_ptr<std::uint8_t[]> FMemory;
+    struct TFree {
+        void operator()(std::uint8_t* memory) const;
+    };
+    std::unique_ptr<std::uint8_t, TFree> FMemory;
     std::int64_t FSize = 0;
     std::int64_t FCapacity = 0;
     std::int64_t FPosition = 0;
