@@ -1,7 +1,12 @@
 #include "description/DecimalDigits.h"
 #include "description/FloatFormat.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -157,5 +162,45 @@ TEST(LeadingDecimalDigits, ExactDigitsAndExponent) {
         for (int i = 0; i < d.Count; ++i) digits += char('0' + d.Digits[i]);
         EXPECT_EQ(digits, c.digits);
         EXPECT_EQ(d.Exponent, c.decimalExponent);
+    }
+}
+
+// The leading digits of values that a double holds, over its whole range, against the C library's exact printing.
+TEST(LeadingDecimalDigits, AgreesWithTheCLibraryForDoubles) {
+    struct Case {
+        const char* name;
+        double value;
+    };
+    const Case cases[] = {
+        {"1E300", 1e300},
+        {"1E-300", 1e-300},
+        {"largest", DBL_MAX},
+        {"smallest normal", DBL_MIN},
+        {"smallest subnormal", DBL_TRUE_MIN},
+        {"a subnormal", 3.1e-310},
+        {"one third", 1.0 / 3.0},
+        {"0.1", 0.1},
+        {"123.456", 123.456},
+        {"2^-30", std::ldexp(1.0, -30)},
+        {"1E22", 1e22},
+        {"1E23", 1e23},
+        {"2^53 - 1", 9007199254740991.0},
+        {"single nearest 0.1", static_cast<double>(0.1f)},
+        {"4.51874870854851E-10", 4.51874870854851e-10},
+        {"7.4E250", 7.4e250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TExtended value = D(c.value);
+        TDecimalDigits d = LeadingDecimalDigits(value.Significand, std::max(value.BiasedExponent(), 1) - 16383 - 63);
+        std::string digits;
+        for (int i = 0; i < d.Count; ++i) digits += char('0' + d.Digits[i]);
+        char printed[128];
+        std::snprintf(printed, sizeof printed, "%.80e", c.value);
+        std::string expected = std::string(1, printed[0]) + std::string(printed + 2, 19);
+        while (!expected.empty() && expected.back() == '0') expected.pop_back();
+        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        EXPECT_EQ(digits, expected);
+        EXPECT_EQ(d.Exponent, std::atoi(std::strchr(printed, 'e') + 1) + 1);
     }
 }

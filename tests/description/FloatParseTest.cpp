@@ -190,6 +190,52 @@ TEST(FloatParse, CurrencyIsTheRoundedCountWithHalvesAwayFromZero) {
     }
 }
 
+// Numbers of at most 19 significant digits and a power of ten up to 27 take a short path; on both sides of its
+// bounds the result is the correctly rounded one (the C library's conversions serve as the check).
+TEST(FloatParse, ShortNotationsRoundLikeTheGeneralPath) {
+    const char* texts[] = {
+        "1234567890123456789",      "12345678901234567891",   "9999999999999999999",     "1E27",
+        "1E28",                     "1E-27",                  "1E-28",                   "9999999999999999999E27",
+        "9999999999999999999E-27",  "79034.719982332700000000", "-0.000138080858052309", "0.100000001490116",
+        "16777217",                 "16777216.5",             "9007199254740993",        "9007199254740992.5",
+        "4.51874870854851E-10",     "45029.1599625683",       "3.4028235E38",            "1.17549435E-38",
+        "2.2250738585072014E-308",  "-0.0",                   "0.5E1",                   "00012.5000",
+        ".5",                       "1.",                     "7E-27",                   "123456789012345678E-27",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(DoubleBits(ParseDouble(text)), DoubleBits(std::strtod(text, nullptr)));
+        float single = std::strtof(text, nullptr);
+        if (std::isinf(single)) EXPECT_THROW(ParseSingle(text), EConvertError);
+        else EXPECT_EQ(SingleBits(ParseSingle(text)), SingleBits(single));
+    }
+}
+
+TEST(FloatParse, ShortCurrencyNotationsRoundHalvesAwayFromZero) {
+    struct Case {
+        const char* text;
+        std::int64_t count;
+    };
+    const Case cases[] = {
+        {"922337203685477580.75", 922337203685477581},
+        {"-922337203685477580.5", -922337203685477581},
+        {"0.4999999999999999999", 0},
+        {"0.5000000000000000000", 1},
+        {"1E18", 1000000000000000000},
+        {"-0.0", 0},
+        {"0.00000000000000000005", 0},
+        {"312887447568", 312887447568},
+        {"-183730019861", -183730019861},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseCurrency(c.text), c.count);
+    }
+    EXPECT_THROW_MSG(ParseCurrency("1E19"), EConvertError, InvalidFloat("1E19"));
+    EXPECT_THROW_MSG(ParseCurrency("9223372036854775807.5"), EConvertError, InvalidFloat("9223372036854775807.5"));
+    EXPECT_THROW_MSG(ParseCurrency("-9223372036854775808.5"), EConvertError, InvalidFloat("-9223372036854775808.5"));
+}
+
 // The C library's conversions are correctly rounded on this platform; they serve as an independent check.
 TEST(FloatParse, AgreesWithTheCLibraryOnRandomDecimals) {
     std::mt19937_64 random(20261220);
