@@ -270,6 +270,15 @@ bool RoundSmall(const TDecimal& decimal, const TBinaryFormat& format, TRounded& 
 bool RoundSmall(const TDecimal&, const TBinaryFormat&, TRounded&) { return false; }
 #endif
 
+// Adds one unit in the last place; a carry out of the significand moves the exponent up. False beyond the range.
+bool RoundUp(std::uint64_t& significand, std::int64_t& quantum, const TBinaryFormat& format) {
+    std::uint64_t limit = format.Precision == 64 ? 0 : std::uint64_t(1) << format.Precision;
+    if (++significand != limit) return true;
+    significand = std::uint64_t(1) << (format.Precision - 1);
+    ++quantum;
+    return quantum + format.Precision - 1 <= format.MaxExponent;
+}
+
 // An integer value M * 2^Exponent (M > 0) needs no division: its leading bits are the significand, the bits
 // behind them decide the rounding.
 bool RoundInteger(const TBigUnsigned& m, std::int64_t exponent, const TBinaryFormat& format, TRounded& rounded) {
@@ -285,14 +294,7 @@ bool RoundInteger(const TBigUnsigned& m, std::int64_t exponent, const TBinaryFor
     bool half = m.BitsFrom(drop - 1, 1) != 0;
     bool sticky = m.AnyBitBelow(drop - 1);
     std::int64_t quantum = exponent + drop;
-    if (half && (sticky || (significand & 1) != 0)) {
-        std::uint64_t limit = format.Precision == 64 ? 0 : std::uint64_t(1) << format.Precision;
-        if (++significand == limit) {
-            significand = std::uint64_t(1) << (format.Precision - 1);
-            ++quantum;
-            if (quantum + format.Precision - 1 > format.MaxExponent) return false;
-        }
-    }
+    if (half && (sticky || (significand & 1) != 0) && !RoundUp(significand, quantum, format)) return false;
     rounded.Significand = significand;
     rounded.Exponent = quantum;
     return true;
@@ -311,8 +313,7 @@ bool RoundToFormat(const TDecimal& decimal, const TBinaryFormat& format, TRounde
         numerator.MultiplyPow5(decimal.Exponent);
         return RoundInteger(numerator, decimal.Exponent, format, rounded);
     }
-    if (decimal.Exponent >= 0) numerator.MultiplyPow5(decimal.Exponent);
-    else denominator.MultiplyPow5(-decimal.Exponent);
+    denominator.MultiplyPow5(-decimal.Exponent);
     // The value is numerator / denominator * 2^Exponent; find the power of two of its leading bit exactly.
     std::int64_t estimate = numerator.BitLength() - denominator.BitLength();
     TBigUnsigned scaledNumerator = numerator, scaledDenominator = denominator;
@@ -326,14 +327,7 @@ bool RoundToFormat(const TDecimal& decimal, const TBinaryFormat& format, TRounde
     else denominator.ShiftLeft(-shift);
     std::uint64_t significand = DivideSmallQuotient(numerator, denominator, format.Precision);
     int half = CompareHalf(numerator, denominator);
-    if (half > 0 || (half == 0 && (significand & 1) != 0)) {
-        std::uint64_t limit = format.Precision == 64 ? 0 : std::uint64_t(1) << format.Precision;
-        if (++significand == limit) {
-            significand = std::uint64_t(1) << (format.Precision - 1);
-            ++quantum;
-            if (quantum + format.Precision - 1 > format.MaxExponent) return false;
-        }
-    }
+    if ((half > 0 || (half == 0 && (significand & 1) != 0)) && !RoundUp(significand, quantum, format)) return false;
     rounded.Significand = significand;
     rounded.Exponent = quantum;
     return true;
