@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -355,9 +356,29 @@ std::uint64_t PackIeee(const TRounded& rounded, const TBinaryFormat& format, boo
 
 std::int64_t CurrencyCount(std::uint64_t count, bool negative, std::string_view text) {
     constexpr std::uint64_t Largest = std::uint64_t(INT64_MAX);
-    if (count > Largest + (negative ? 1 : 0)) InvalidFloat(text);
+    // The text writer gives a count to 15 significant digits, so the largest counts come back as
+    // 9.22337203685478E18, a little beyond the 64-bit range: those take the range's end.
+    constexpr std::uint64_t LargestWritten = 9223372036854780000ull;
+    if (count > Largest + (negative ? 1 : 0)) {
+        if (count > LargestWritten) InvalidFloat(text);
+        return negative ? INT64_MIN : INT64_MAX;
+    }
     if (!negative) return static_cast<std::int64_t>(count);
     return count == Largest + 1 ? INT64_MIN : -static_cast<std::int64_t>(count);
+}
+
+// The text writer rounds the largest finite value of a format up to its 16 (extended) or 15 (single, date)
+// significant digits, a little beyond the format's range; a value up to that reads back as the largest one.
+bool AtMostWrittenLargest(const TDecimal& decimal, std::string_view largestDigits, std::int64_t largestMagnitude) {
+    std::int64_t magnitude = std::int64_t(decimal.Digits.size()) + decimal.Exponent;
+    if (magnitude != largestMagnitude) return magnitude < largestMagnitude;
+    std::size_t count = std::max(decimal.Digits.size(), largestDigits.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        char a = i < decimal.Digits.size() ? decimal.Digits[i] : '0';
+        char b = i < largestDigits.size() ? largestDigits[i] : '0';
+        if (a != b) return a < b;
+    }
+    return true;
 }
 
 constexpr TBinaryFormat ExtendedFormat{64, -16382, 16383};
@@ -369,7 +390,10 @@ constexpr TBinaryFormat SingleFormat{24, -126, 127};
 TExtended ParseExtended(std::string_view text) {
     TDecimal decimal = DecimalOrFail(text);
     TRounded rounded;
-    if (!RoundToFormat(decimal, ExtendedFormat, rounded)) InvalidFloat(text);
+    if (!RoundToFormat(decimal, ExtendedFormat, rounded)) {
+        if (!AtMostWrittenLargest(decimal, "1189731495357232", 4933)) InvalidFloat(text);
+        return TExtended{0xFFFFFFFFFFFFFFFFull, static_cast<std::uint16_t>(decimal.Negative ? 0xFFFE : 0x7FFE)};
+    }
     TExtended value;
     value.Significand = rounded.Significand;
     std::uint16_t sign = decimal.Negative ? 0x8000 : 0;
@@ -382,7 +406,10 @@ TExtended ParseExtended(std::string_view text) {
 double ParseDouble(std::string_view text) {
     TDecimal decimal = DecimalOrFail(text);
     TRounded rounded;
-    if (!RoundToFormat(decimal, DoubleFormat, rounded)) InvalidFloat(text);
+    if (!RoundToFormat(decimal, DoubleFormat, rounded)) {
+        if (!AtMostWrittenLargest(decimal, "179769313486232", 309)) InvalidFloat(text);
+        return decimal.Negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    }
     std::uint64_t bits = PackIeee(rounded, DoubleFormat, decimal.Negative);
     double value;
     std::memcpy(&value, &bits, sizeof value);
@@ -392,7 +419,10 @@ double ParseDouble(std::string_view text) {
 float ParseSingle(std::string_view text) {
     TDecimal decimal = DecimalOrFail(text);
     TRounded rounded;
-    if (!RoundToFormat(decimal, SingleFormat, rounded)) InvalidFloat(text);
+    if (!RoundToFormat(decimal, SingleFormat, rounded)) {
+        if (!AtMostWrittenLargest(decimal, "340282346638529", 39)) InvalidFloat(text);
+        return decimal.Negative ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    }
     auto bits = static_cast<std::uint32_t>(PackIeee(rounded, SingleFormat, decimal.Negative));
     float value;
     std::memcpy(&value, &bits, sizeof value);

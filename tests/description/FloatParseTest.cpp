@@ -146,11 +146,11 @@ TEST(FloatParse, MalformedOrOutOfRangeTextIsRefused) {
         {"empty", extended, ""},
         {"beyond extended", extended, "1.19E4932"},
         {"far beyond extended", extended, "1E99999999999999999999"},
-        {"beyond double", dbl, "1.7976931348623159E308"},
+        {"beyond double and its written rounding", dbl, "1.79769313486233E308"},
         {"beyond single", single, "3.4028236E38"},
-        {"beyond currency", currency, "9223372036854775808"},
-        {"below currency", currency, "-9223372036854775809"},
-        {"currency rounds out of range", currency, "9223372036854775807.5"},
+        {"beyond currency and its written rounding", currency, "9223372036854780001"},
+        {"below currency and its written rounding", currency, "-9223372036854780001"},
+        {"currency rounds out of range", currency, "9223372036854780000.5"},
         {"far beyond currency", currency, "1E30"},
         {"currency malformed", currency, "1-2"},
     };
@@ -232,8 +232,9 @@ TEST(FloatParse, ShortCurrencyNotationsRoundHalvesAwayFromZero) {
         EXPECT_EQ(ParseCurrency(c.text), c.count);
     }
     EXPECT_THROW_MSG(ParseCurrency("1E19"), EConvertError, InvalidFloat("1E19"));
-    EXPECT_THROW_MSG(ParseCurrency("9223372036854775807.5"), EConvertError, InvalidFloat("9223372036854775807.5"));
-    EXPECT_THROW_MSG(ParseCurrency("-9223372036854775808.5"), EConvertError, InvalidFloat("-9223372036854775808.5"));
+    // Just beyond the range, within the writer's rounding of its ends: the ends.
+    EXPECT_EQ(ParseCurrency("9223372036854775807.5"), INT64_MAX);
+    EXPECT_EQ(ParseCurrency("-9223372036854775808.5"), INT64_MIN);
 }
 
 // The C library's conversions are correctly rounded on this platform; they serve as an independent check.
@@ -308,4 +309,17 @@ TEST(FloatParse, TheWritersSixteenDigitsReadBackToTheSameValue) {
         TExtended value = ParseExtended(text);
         EXPECT_EQ(ParseExtended(FormatGeneralFloat(value, 16)), value);
     }
+}
+
+TEST(FloatParse, TheWritersRoundingOfTheLargestValuesReadsBackAsTheLargest) {
+    EXPECT_EQ(ParseExtended("1.189731495357232E4932"), (TExtended{0xFFFFFFFFFFFFFFFFull, 0x7FFE}));
+    EXPECT_EQ(ParseExtended("-1.189731495357232E4932"), (TExtended{0xFFFFFFFFFFFFFFFFull, 0xFFFE}));
+    EXPECT_EQ(ParseDouble("1.79769313486232E308"), std::numeric_limits<double>::max());
+    EXPECT_EQ(ParseDouble("-1.79769313486232E308"), -std::numeric_limits<double>::max());
+    EXPECT_EQ(ParseSingle("3.40282346638529E38"), std::numeric_limits<float>::max());
+    EXPECT_EQ(ParseCurrency("9.22337203685478E18"), INT64_MAX);
+    EXPECT_EQ(ParseCurrency("-9.22337203685478E18"), INT64_MIN);
+    EXPECT_EQ(ParseCurrency("9223372036854775803.5"), INT64_MAX - 3);
+    EXPECT_EQ(ParseCurrency("9223372036854775808"), INT64_MAX);
+    EXPECT_THROW(ParseExtended("1.189731495357233E4932"), EConvertError);
 }
