@@ -1,4 +1,5 @@
 #include "Control.h"
+#include "Wrap.h"
 
 #include "Unicode.h"
 #include "WinControl.h"
@@ -64,8 +65,8 @@ void TControl::ApplyBounds(TRect bounds, bool direct) {
 
 void TControl::UpdateAnchorRules() {
     if (!FParent) return;
-    FAnchorRight = FParent->ClientWidth() - (FBounds.Left + FBounds.Width);
-    FAnchorBottom = FParent->ClientHeight() - (FBounds.Top + FBounds.Height);
+    FAnchorRight = Wrap32(std::int64_t(FParent->ClientWidth()) - FBounds.Left - FBounds.Width);
+    FAnchorBottom = Wrap32(std::int64_t(FParent->ClientHeight()) - FBounds.Top - FBounds.Height);
 }
 
 void TControl::RequestAlign() {

@@ -1,4 +1,5 @@
 #include "Form.h"
+#include "Wrap.h"
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
     for (int which = 0; which < ParentValueCount; ++which) SetParentFlag(static_cast<TParentValue>(which), false);
@@ -13,5 +14,5 @@ void TForm::SetFrameSize(std::int32_t width, std::int32_t height) {
     std::int32_t clientHeight = ClientHeight();
     FFrameWidth = width;
     FFrameHeight = height;
-    SetBounds(GetLeft(), GetTop(), clientWidth + width, clientHeight + height);
+    SetBounds(GetLeft(), GetTop(), Wrap32(std::int64_t(clientWidth) + width), Wrap32(std::int64_t(clientHeight) + height));
 }

@@ -2,6 +2,7 @@
 // TForm: a top-level window; its client area is its size less the frame that the desktop draws.
 
 #include "WinControl.h"
+#include "Wrap.h"
 
 #include <cstdint>
 
@@ -18,10 +19,10 @@ public:
 
     const char* ClassName() const override { return "TForm"; }
 
-    std::int32_t ClientWidth() const override { return GetWidth() - FFrameWidth; }
-    std::int32_t ClientHeight() const override { return GetHeight() - FFrameHeight; }
-    void SetClientWidth(std::int32_t value) { SetWidth(value + FFrameWidth); }
-    void SetClientHeight(std::int32_t value) { SetHeight(value + FFrameHeight); }
+    std::int32_t ClientWidth() const override { return Wrap32(std::int64_t(GetWidth()) - FFrameWidth); }
+    std::int32_t ClientHeight() const override { return Wrap32(std::int64_t(GetHeight()) - FFrameHeight); }
+    void SetClientWidth(std::int32_t value) { SetWidth(Wrap32(std::int64_t(value) + FFrameWidth)); }
+    void SetClientHeight(std::int32_t value) { SetHeight(Wrap32(std::int64_t(value) + FFrameHeight)); }
     // The frame that the desktop adds around the client area; 0 until an on-screen window reports it.
     void SetFrameSize(std::int32_t width, std::int32_t height);
 

@@ -1,4 +1,5 @@
 #include "WinControl.h"
+#include "Wrap.h"
 
 #include <algorithm>
 
@@ -93,8 +94,8 @@ void TWinControl::AlignControls() {
     if (FAlignDisabled > 0) return;
     std::int32_t left = FPadding.GetLeft();
     std::int32_t top = FPadding.GetTop();
-    std::int32_t right = ClientWidth() - FPadding.GetRight();
-    std::int32_t bottom = ClientHeight() - FPadding.GetBottom();
+    std::int32_t right = Wrap32(std::int64_t(ClientWidth()) - FPadding.GetRight());
+    std::int32_t bottom = Wrap32(std::int64_t(ClientHeight()) - FPadding.GetBottom());
     static constexpr TAlign Order[] = {alTop, alBottom, alLeft, alRight, alClient};
     std::vector<TControl*> children = FChildren;
     for (TAlign align : Order)
@@ -110,37 +111,37 @@ void TWinControl::AlignChild(TControl& child, std::int32_t& left, std::int32_t& 
                              std::int32_t& bottom) {
     TRect r = child.BoundsRect();
     TAnchors anchors = child.GetAnchors();
-    auto extent = [](std::int32_t from, std::int32_t to) { return std::max(0, to - from); };
     switch (child.GetAlign()) {
     case alTop:
-        r = {left, top, extent(left, right), r.Height};
-        if (InSet(anchors, akBottom)) r.Height = extent(top, ClientHeight() - child.AnchorBottom());
-        top += r.Height;
+        r = {left, top, Extent32(left, right), r.Height};
+        if (InSet(anchors, akBottom))
+            r.Height = Extent32(top, std::int64_t(ClientHeight()) - child.AnchorBottom());
+        top = Wrap32(std::int64_t(top) + r.Height);
         break;
     case alBottom:
         r.Left = left;
-        r.Width = extent(left, right);
+        r.Width = Extent32(left, right);
         if (InSet(anchors, akTop))
-            r.Height = extent(r.Top, bottom);
+            r.Height = Extent32(r.Top, bottom);
         else
-            r.Top = bottom - r.Height;
+            r.Top = Wrap32(std::int64_t(bottom) - r.Height);
         bottom = std::min(bottom, r.Top);
         break;
     case alLeft:
-        r = {left, top, r.Width, extent(top, bottom)};
-        if (InSet(anchors, akRight)) r.Width = extent(left, ClientWidth() - child.AnchorRight());
-        left += r.Width;
+        r = {left, top, r.Width, Extent32(top, bottom)};
+        if (InSet(anchors, akRight)) r.Width = Extent32(left, std::int64_t(ClientWidth()) - child.AnchorRight());
+        left = Wrap32(std::int64_t(left) + r.Width);
         break;
     case alRight:
         r.Top = top;
-        r.Height = extent(top, bottom);
+        r.Height = Extent32(top, bottom);
         if (InSet(anchors, akLeft))
-            r.Width = extent(r.Left, right);
+            r.Width = Extent32(r.Left, right);
         else
-            r.Left = right - r.Width;
+            r.Left = Wrap32(std::int64_t(right) - r.Width);
         right = std::min(right, r.Left);
         break;
-    case alClient: r = {left, top, extent(left, right), extent(top, bottom)}; break;
+    case alClient: r = {left, top, Extent32(left, right), Extent32(top, bottom)}; break;
     case alNone:
     case alCustom: return;
     }
@@ -152,18 +153,18 @@ void TWinControl::AnchorChild(TControl& child) {
     TRect r = child.BoundsRect();
     TAnchors anchors = child.GetAnchors();
     if (InSet(anchors, akRight)) {
-        std::int32_t edge = ClientWidth() - child.AnchorRight();
+        std::int32_t edge = Wrap32(std::int64_t(ClientWidth()) - child.AnchorRight());
         if (InSet(anchors, akLeft))
-            r.Width = std::max(0, edge - r.Left);
+            r.Width = Extent32(r.Left, edge);
         else
-            r.Left = edge - r.Width;
+            r.Left = Wrap32(std::int64_t(edge) - r.Width);
     }
     if (InSet(anchors, akBottom)) {
-        std::int32_t edge = ClientHeight() - child.AnchorBottom();
+        std::int32_t edge = Wrap32(std::int64_t(ClientHeight()) - child.AnchorBottom());
         if (InSet(anchors, akTop))
-            r.Height = std::max(0, edge - r.Top);
+            r.Height = Extent32(r.Top, edge);
         else
-            r.Top = edge - r.Height;
+            r.Top = Wrap32(std::int64_t(edge) - r.Height);
     }
     if (r != child.BoundsRect()) child.SetAlignedBounds(r);
 }
