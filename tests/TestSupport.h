@@ -22,6 +22,18 @@
         }                                                                                                      \
     } while (false)
 
+// The description text of the window's panel in its design state, as a Save writes it.
+inline constexpr char DesignPanelText[] = "object Panel1: TPanel\r\n"
+                                          "  Left = 144\r\n"
+                                          "  Top = 16\r\n"
+                                          "  Width = 114\r\n"
+                                          "  Height = 89\r\n"
+                                          "  Caption = 'Panel1'\r\n"
+                                          "  Color = 16744448\r\n"
+                                          "  ParentBackground = False\r\n"
+                                          "  TabOrder = 2\r\n"
+                                          "end\r\n";
+
 inline void LoadStream(TMemoryStream& stream, std::string_view bytes) {
     stream.Clear();
     stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));

@@ -68,17 +68,6 @@ std::string DesignPanelBinary() {
     return w.Bytes();
 }
 
-const char DesignPanelText[] = "object Panel1: TPanel\r\n"
-                               "  Left = 144\r\n"
-                               "  Top = 16\r\n"
-                               "  Width = 114\r\n"
-                               "  Height = 89\r\n"
-                               "  Caption = 'Panel1'\r\n"
-                               "  Color = 16744448\r\n"
-                               "  ParentBackground = False\r\n"
-                               "  TabOrder = 2\r\n"
-                               "end\r\n";
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -16,16 +16,7 @@ std::string Text(TPanel& panel) {
     return StreamBytes(text);
 }
 
-const std::string DesignText = "object Panel1: TPanel\r\n"
-                               "  Left = 144\r\n"
-                               "  Top = 16\r\n"
-                               "  Width = 114\r\n"
-                               "  Height = 89\r\n"
-                               "  Caption = 'Panel1'\r\n"
-                               "  Color = 16744448\r\n"
-                               "  ParentBackground = False\r\n"
-                               "  TabOrder = 2\r\n"
-                               "end\r\n";
+const std::string DesignText = DesignPanelText;
 
 } // namespace
 

@@ -53,10 +53,6 @@ protected:
         std::ifstream in(FilePath(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static std::string DesignText() {
-        std::ifstream in(std::string(PANEL_TEST_DATA_DIR) + "/design-panel.txt", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // The panels in the window that Panel1 does not designate.
     int PanelsLeftBehind() const {
         int count = 0;
@@ -76,9 +72,9 @@ protected:
 TEST_F(PanelCommands, SaveWritesTheDesignPanelsText) {
     WriteFile(std::string(1000, 'x'));
     Form->Button1->Click();
-    EXPECT_EQ(ReadFile(), DesignText());
+    EXPECT_EQ(ReadFile(), std::string(DesignPanelText));
     Form->Button1->Click();
-    EXPECT_EQ(ReadFile(), DesignText());
+    EXPECT_EQ(ReadFile(), std::string(DesignPanelText));
     EXPECT_EQ(Form->Memo1->GetText(), u"Memo1\r\n");
 }
 
@@ -162,7 +158,7 @@ TEST_F(PanelCommands, TheMemoShowsTheFilesTextWithCrLfLineBreaks) {
 }
 
 TEST_F(PanelCommands, TheMemoRefusesATextBeyondItsLimit) {
-    WriteFile(DesignText());
+    WriteFile(std::string(DesignPanelText));
     Form->Memo1->SetMaxTextLength(20);
     EXPECT_THROW_MSG(Form->Button2->Click(), EInvalidOperation, "文字列の大きさがメモの制限を越えました");
     EXPECT_EQ(Form->Memo1->GetText(), u"Memo1\r\n");

@@ -61,18 +61,9 @@ grep -q '= 256, 256' <<<"$iconProperty" && icon=yes || icon=no
 check "the window shows the program icon" "$icon" yes
 
 close_and_check() {
-    wmctrl -F -c Form1
-    status=timeout
-    for _ in $(seq 100); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            status=0
-            wait "$pid" || status=$?
-            break
-        fi
-        sleep 0.05
-    done
-    check "the close button ends the program with exit code 0" "$status" 0
-    [ "$status" == timeout ] && kill "$pid"
+    close_window 100
+    check "the close button ends the program with exit code 0" "$exit_status" 0
+    [ "$exit_status" == timeout ] && kill "$pid"
     if [ -n "${savedSum:-}" ]; then
         check "closing leaves the saved file as it was" "$(ls -A "$work") $(md5sum <"$work/AAA.dat")" "AAA.dat $savedSum"
     else

@@ -83,18 +83,9 @@ start_program() {
 
 # stop_program: closes the window as its close button does and checks that the program ends with exit code 0.
 stop_program() {
-    wmctrl -F -c Form1
-    local status=timeout
-    for _ in $(seq 200); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            status=0
-            wait "$pid" || status=$?
-            break
-        fi
-        sleep 0.05
-    done
-    check "closing ends the program with exit code 0" "$status" 0
-    [ "$status" == timeout ] && kill "$pid"
+    close_window 200
+    check "closing ends the program with exit code 0" "$exit_status" 0
+    [ "$exit_status" == timeout ] && kill "$pid"
     pid=""
 }
 

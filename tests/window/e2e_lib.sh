@@ -69,3 +69,18 @@ shot_until() {
         sleep 0.1
     done
 }
+
+# close_window TRIES: asks the window manager to close Form1 as its close button does and waits up to TRIES
+# times 50 ms for the program $pid to end; exit_status is its exit code then, or "timeout".
+close_window() {
+    wmctrl -F -c Form1
+    exit_status=timeout
+    for _ in $(seq "$1"); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            exit_status=0
+            wait "$pid" || exit_status=$?
+            break
+        fi
+        sleep 0.05
+    done
+}
