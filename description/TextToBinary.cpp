@@ -17,6 +17,23 @@
 
 namespace {
 
+// A dotted name longer than a short string is cut to its first 255 bytes, and further back to the end of a whole
+// character and a whole part, so that the cut name is still one that the text can hold.
+std::string_view CutName(std::string_view name) {
+    if (name.size() <= 255) return name;
+    name = name.substr(0, 255);
+    // A cut inside a UTF-8 character drops the character's bytes.
+    std::size_t end = name.size();
+    while (end > 0 && (static_cast<unsigned char>(name[end - 1]) & 0xC0) == 0x80) --end;
+    if (end > 0 && static_cast<unsigned char>(name[end - 1]) >= 0xC0) {
+        std::size_t length = static_cast<unsigned char>(name[end - 1]) >= 0xF0 ? 4
+                             : static_cast<unsigned char>(name[end - 1]) >= 0xE0 ? 3 : 2;
+        if (end - 1 + length > name.size()) name = name.substr(0, end - 1);
+    }
+    while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    return name;
+}
+
 // What the grammar requires at a place, each with its message.
 enum class TExpected : std::uint8_t { Identifier, Equals, CloseBracket, Comma, Number, String, Object, Item, Value };
 
@@ -276,7 +293,7 @@ void TTextParser::ParseProperty() {
     }
     Expect(TExpected::Equals);
     FTokens.Next();
-    FWriter.WriteShortString(FName);
+    FWriter.WriteShortString(CutName(FName));
     ParseValue();
 }
 
@@ -293,7 +310,7 @@ void TTextParser::ParseValue() {
         }
         // Null is stored as a byte 0, which inside a list would read as the list's end.
         if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, "Null")) Fail(TExpected::Value);
-        FWriter.WriteIdent(name);
+        FWriter.WriteIdent(CutName(name));
         FTokens.Next();
         return;
     }

@@ -501,3 +501,16 @@ TEST(ConvertTextToBinary, DamagedTextsAreRefusedCleanly) {
         }
     }
 }
+
+TEST(ConvertTextToBinary, ADottedNameCutToAShortStringEndsInAWholePart) {
+    std::string first(127, 'a'), part(126, 'b');
+    // 127 + 1 + 126 + 1 + 126 bytes: the cut at 255 falls just behind the second ".".
+    std::string dotted = first + "." + part + "." + part;
+    TMemoryStream source, target;
+    LoadStream(source, "object A: TA\n  " + dotted + " = " + dotted + "\nend\n");
+    ConvertTextToBinary(source, target);
+    std::string binary = StreamBytes(target);
+    std::string expected = first + "." + part;
+    EXPECT_NE(binary.find(std::string(1, char(expected.size())) + expected + char(7) + char(expected.size()) + expected),
+              std::string::npos);
+}
