@@ -41,9 +41,21 @@ void TBinaryWriter::WriteLargeBytes(const void* data, std::size_t count) {
     if (count <= ChunkSize) {
         std::memcpy(FChunk, data, count);
         FUsed = count;
+    } else if (FTarget) {
+        FTarget->WriteBuffer(data, static_cast<std::int64_t>(count));
     } else {
         FBytes.append(static_cast<const char*>(data), count);
     }
+}
+
+void TBinaryWriter::CommitToTarget() const {
+    if (!FBytes.empty()) {
+        FTarget->WriteBuffer(FBytes.data(), static_cast<std::int64_t>(FBytes.size()));
+        FBytes.clear();
+    }
+    if (FUsed == 0) return;
+    FTarget->WriteBuffer(FChunk, static_cast<std::int64_t>(FUsed));
+    FUsed = 0;
 }
 
 void TBinaryWriter::WriteSignature() { WriteBytes(FilerSignature.data(), FilerSignature.size()); }

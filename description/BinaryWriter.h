@@ -1,6 +1,6 @@
 #pragma once
-// Collects the primitives of a binary description in memory, little-endian on any host, and hands them to a
-// stream in one piece.
+// Collects the primitives of a binary description, little-endian on any host, in memory or passed on to a stream
+// chunk by chunk.
 
 #include "Extended.h"
 #include "ValueType.h"
@@ -15,6 +15,13 @@ class TStream;
 
 class TBinaryWriter {
 public:
+    // Everything is kept in memory until FlushTo.
+    TBinaryWriter() = default;
+    // Every full chunk goes straight to the target at its position.
+    explicit TBinaryWriter(TStream& target) : FTarget(&target) {}
+    TBinaryWriter(const TBinaryWriter&) = delete;
+    TBinaryWriter& operator=(const TBinaryWriter&) = delete;
+
     void WriteByte(std::uint8_t value) {
         if (FUsed == ChunkSize) Commit();
         FChunk[FUsed++] = static_cast<char>(value);
@@ -23,8 +30,7 @@ public:
         // An empty view may carry a null pointer, which memcpy must not see.
         if (count == 0) return;
         if (count > ChunkSize - FUsed) return WriteLargeBytes(data, count);
-        // An empty view may carry no address, which memcpy must not be given.
-        if (count != 0) std::memcpy(FChunk + FUsed, data, count);
+        std::memcpy(FChunk + FUsed, data, count);
         FUsed += count;
     }
     void WriteInt16(std::int16_t value) { WriteLittleEndian(static_cast<std::uint16_t>(value), 2); }
@@ -66,11 +72,13 @@ public:
     std::size_t Size() const { return FBytes.size() + FUsed; }
     // Writes everything collected to the target at its position.
     void FlushTo(TStream& target);
+    // Passes what the current chunk holds on to the stream given at construction.
+    void Flush() { Commit(); }
 
 private:
-    // Small writes go to a fixed chunk, which is appended to FBytes when full: one append per chunk instead of one
-    // per primitive.
-    static constexpr std::size_t ChunkSize = 4096;
+    // Small writes go to a fixed chunk, which is appended to FBytes (or written to the target) when full: one
+    // append per chunk instead of one per primitive.
+    static constexpr std::size_t ChunkSize = 16384;
 
     void WriteLittleEndian(std::uint64_t value, std::size_t count) {
         char bytes[8];
@@ -97,10 +105,13 @@ private:
     }
     void WriteLargeBytes(const void* data, std::size_t count);
     void Commit() const {
+        if (FTarget) return CommitToTarget();
         if (FUsed == 0) return;
         FBytes.append(FChunk, FUsed);
         FUsed = 0;
     }
+    // Room for more than a chunk is made in FBytes, which then goes to the target before the chunk.
+    void CommitToTarget() const;
     // vaUTF8String when not ASCII, else vaLString above 255 bytes, else vaString.
     void WriteNarrowString(std::string_view bytes, bool ascii);
     void WriteNarrowHeader(std::size_t size, bool ascii);
@@ -108,6 +119,7 @@ private:
     char* Room(std::size_t count);
     void WriteWideString(std::u16string_view units);
 
+    TStream* FTarget = nullptr;
     mutable std::string FBytes;
     mutable std::size_t FUsed = 0;
     mutable char FChunk[ChunkSize];

@@ -40,9 +40,6 @@ enum class TExpected : std::uint8_t { Identifier, Equals, CloseBracket, Comma, N
 // Where the parser stands: in an object's properties or children, in a list, a collection, or an item's properties.
 enum class TFrame : std::uint8_t { Properties, Children, List, Collection, ItemProperties };
 
-// The binary description is handed to the target in pieces of about this size.
-constexpr std::size_t FlushSize = 64 * 1024;
-
 [[noreturn]] void InvalidInteger(std::string_view text) {
     throw EConvertError(Format(Messages::SInvalidInteger, {text}));
 }
@@ -84,7 +81,7 @@ std::u16string FirstCharacter(std::u16string_view units) {
 
 class TTextParser {
 public:
-    TTextParser(TStream& source, TStream& target) : FTokens(source), FTarget(target) {}
+    TTextParser(TStream& source, TStream& target) : FTokens(source), FWriter(target) {}
     void Run();
 
 private:
@@ -110,7 +107,6 @@ private:
     [[noreturn]] void Fail(TExpected what) const;
 
     TTextTokenizer FTokens;
-    TStream& FTarget;
     TBinaryWriter FWriter;
     std::vector<TFrame> FFrames;
     int FDepth = 0;
@@ -125,11 +121,8 @@ private:
 void TTextParser::Run() {
     FWriter.WriteSignature();
     BeginObject();
-    while (!FFrames.empty()) {
-        Step();
-        if (FWriter.Size() >= FlushSize) FWriter.FlushTo(FTarget);
-    }
-    FWriter.FlushTo(FTarget);
+    while (!FFrames.empty()) Step();
+    FWriter.Flush();
 }
 
 void TTextParser::Step() {
