@@ -1,5 +1,7 @@
 #include "BinaryWriter.h"
 
+#include "JoinedText.h"
+
 #include "platform/Stream.h"
 #include "platform/Unicode.h"
 
@@ -105,6 +107,23 @@ void TBinaryWriter::WriteString(std::u16string_view value) {
     } else {
         WriteUtf16AsUtf8(value, out);
     }
+}
+
+void TBinaryWriter::WriteJoinedString(std::string_view text, std::size_t units, bool surrogates) {
+    // Every character beyond ASCII takes more bytes than units.
+    if (text.size() == units) {
+        if (units == 0) return WriteWideString({});
+        return WriteNarrowString(text, true);
+    }
+    std::size_t utf8Length = surrogates ? JoinedUtf8Length(text) : text.size();
+    if (utf8Length >= 2 * units) {
+        std::u16string utf16;
+        AppendJoinedToUtf16(utf16, text);
+        return WriteWideString(utf16);
+    }
+    if (!surrogates) return WriteNarrowString(text, false);
+    WriteNarrowHeader(utf8Length, false);
+    WriteJoinedAsUtf8(text, Room(utf8Length));
 }
 
 char* TBinaryWriter::Room(std::size_t count) {

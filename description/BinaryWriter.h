@@ -55,6 +55,9 @@ public:
     // The string kind follows from the content: vaUTF8String, vaLString, vaString or vaWString.
     void WriteString(std::u16string_view value);
     void WriteString(std::string_view utf8);
+    // The same for the joined pieces of a string value (see JoinedText.h), given with their count of UTF-16 units
+    // and whether a surrogate code stands among them.
+    void WriteJoinedString(std::string_view text, std::size_t units, bool surrogates);
     // "False", "True", "nil" and "Null" (ASCII case ignored) become their own kinds; anything else vaIdent.
     void WriteIdent(std::string_view ident);
     void WriteBoolean(bool value) { WriteValueType(value ? TValueType::vaTrue : TValueType::vaFalse); }

@@ -2,6 +2,7 @@
 
 #include "BinaryWriter.h"
 #include "FloatParse.h"
+#include "JoinedText.h"
 #include "TextTokenizer.h"
 #include "ValueType.h"
 
@@ -113,9 +114,10 @@ private:
     std::string FName;
     std::string FClassName;
     std::string FBytes;
-    bool FStringWide = false;
-    std::string FStringUtf8;
-    std::u16string FStringUtf16;
+    // The joined pieces of a string value (see JoinedText.h).
+    std::string FString;
+    std::size_t FStringUnits = 0;
+    bool FStringSurrogates = false;
 };
 
 void TTextParser::Run() {
@@ -374,9 +376,9 @@ void TTextParser::ParseFloat() {
 
 // A string and any number of "+" and string, joined; the kind follows from the joined content.
 void TTextParser::ParseString() {
-    FStringWide = false;
-    FStringUtf8.clear();
-    FStringUtf16.clear();
+    FString.clear();
+    FStringUnits = 0;
+    FStringSurrogates = false;
     AppendStringToken();
     FTokens.Next();
     while (FTokens.IsSymbol('+')) {
@@ -385,27 +387,15 @@ void TTextParser::ParseString() {
         AppendStringToken();
         FTokens.Next();
     }
-    if (FStringWide) FWriter.WriteString(std::u16string_view(FStringUtf16));
-    else FWriter.WriteString(std::string_view(FStringUtf8));
+    FWriter.WriteJoinedString(FString, FStringUnits, FStringSurrogates);
 }
 
-// Joins in UTF-8 while every token is; from the first token with a code of 128 or more on, in UTF-16. Either
-// join gives the writer the same characters, and the writer chooses the kind from the characters alone. A token
-// that starts the join is taken over by a swap.
+// A token that starts the join is taken over by a swap.
 void TTextParser::AppendStringToken() {
-    if (!FTokens.StringIsWide()) {
-        if (FStringWide) AppendUtf8ToUtf16(FStringUtf16, FTokens.StringUtf8());
-        else if (FStringUtf8.empty()) FStringUtf8.swap(FTokens.StringUtf8());
-        else FStringUtf8 += FTokens.StringUtf8();
-        return;
-    }
-    if (!FStringWide) {
-        FStringUtf16.clear();
-        AppendUtf8ToUtf16(FStringUtf16, FStringUtf8);
-        FStringWide = true;
-    }
-    if (FStringUtf16.empty()) FStringUtf16.swap(FTokens.StringUtf16());
-    else FStringUtf16 += FTokens.StringUtf16();
+    if (FString.empty()) FString.swap(FTokens.StringText());
+    else FString += FTokens.StringText();
+    FStringUnits += FTokens.StringUnits();
+    FStringSurrogates |= FTokens.StringHasSurrogates();
 }
 
 void TTextParser::ParseSet() {
@@ -438,7 +428,8 @@ void TTextParser::WriteSetMember() {
         FWriter.WriteShortString(FTokens.Text());
         return;
     case TTokenKind::tkString: {
-        std::u16string units = FTokens.StringIsWide() ? FTokens.StringUtf16() : Utf8ToUtf16(FTokens.StringUtf8());
+        std::u16string units;
+        AppendJoinedToUtf16(units, FTokens.StringText());
         // The empty string has no first character to stand for.
         if (units.empty()) FTokens.Error(Messages::SInvalidString);
         std::u16string first = FirstCharacter(units);

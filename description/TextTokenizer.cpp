@@ -1,5 +1,7 @@
 #include "TextTokenizer.h"
 
+#include "JoinedText.h"
+
 #include "platform/AnsiCodePage.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
@@ -166,21 +168,6 @@ int NonAsciiIdentifierChar(const char* p, std::uint32_t categories) {
     int length = DecodeUtf8At(p, value);
     if (length == 0 || (U_GET_GC_MASK(static_cast<UChar32>(value)) & categories) == 0) return 0;
     return length;
-}
-
-bool IsWellFormedUtf8(const std::string& bytes) {
-    // A std::string ends in a 0, which stops DecodeUtf8At; bytes 0 inside it (from #0) are plain ASCII.
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t value;
-        int length = DecodeUtf8At(bytes.data() + i, value);
-        if (length == 0) return false;
-        i += static_cast<std::size_t>(length);
-    }
-    return true;
 }
 
 // The value of a hexadecimal digit, or -1.
@@ -417,79 +404,141 @@ void TTextTokenizer::ReadBinary(std::string& bytes) {
 // A string token: pieces quoted with apostrophes and "#" codes, with nothing between them.
 void TTextTokenizer::ScanString() {
     FKind = TTokenKind::tkString;
-    bool wide = false;
-    const char* end = ScanStringPieces(wide);
-    FStringWide = wide;
-    if (!wide) DecodeNarrowString();
-    FPos = end;
-    FTokenEnd = end;
+    FStringSurrogates = false;
+    FPos = FTokenEnd = ScanNarrowPieces(FPos);
 }
 
-// Checks the pieces in one pass and collects their characters: bytes in FStringBytes (codes below 128 as bytes)
-// while every code is below 128; once one is 128 or more, UTF-16 units in FStringUtf16, where every code gives its
-// low 16 bits and every quoted byte the character of that number, the bytes collected before included. Each byte
-// or unit takes at least one byte of the token, which lies in the window, so the fixed buffers always hold them.
-// Returns the end of the token.
-const char* TTextTokenizer::ScanStringPieces(bool& wide) {
+namespace {
+
+// The end of a quoted run: the first apostrophe, line end or byte 0 at or behind p.
+inline const char* QuotedRunEnd(const char* p) {
+#if defined(__SSE2__)
+    for (;;) {
+        __m128i v = Load16(p);
+        __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('\'')), _mm_cmpeq_epi8(v, Set16('\n'))),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, Set16(0))));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (mask != 0) return p + std::countr_zero(mask);
+        p += 16;
+    }
+#else
+    while (!HasFlag(p, cfQuoteStop)) ++p;
+    return p;
+#endif
+}
+
+// The code behind a "#" at p: its value, held at 1000000 once it is larger, and its low 16 bits. Returns the end.
+inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& low16) {
+    std::uint32_t full = 0, low = 0;
+    for (++p; HasFlag(p, cfDigit); ++p) {
+        std::uint32_t digit = std::uint32_t(*p - '0');
+        full = std::min<std::uint32_t>(full * 10 + digit, 1000000);
+        low = low * 10 + digit;
+    }
+    value = full;
+    // Unsigned arithmetic wraps modulo 2^32, of which 2^16 is a divisor.
+    low16 = low & 0xFFFF;
+    return p;
+}
+
+} // namespace
+
+// Collects the bytes while every code is below 128; at the first code of 128 or more the token goes on as joined
+// text, in which every byte stands for the character of its number (those collected before included). Each byte
+// takes at least one byte of the token, which lies in the window, so the fixed buffer always holds them.
+const char* TTextTokenizer::ScanNarrowPieces(const char* p) {
     char* bytes = FPieceBytes;
-    char16_t* units = FPieceUnits;
-    const char* p = FPos;
     for (;;) {
         if (*p == '\'') {
             ++p;
             for (;;) {
                 const char* run = p;
-                while (!HasFlag(p, cfQuoteStop)) ++p;
-                if (!wide) {
-                    std::memcpy(bytes, run, static_cast<std::size_t>(p - run));
-                    bytes += p - run;
-                } else {
-                    for (const char* q = run; q != p; ++q) *units++ = static_cast<char16_t>(ByteOf(q));
-                }
+                p = QuotedRunEnd(p);
+                std::memcpy(bytes, run, static_cast<std::size_t>(p - run));
+                bytes += p - run;
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
                 // A doubled apostrophe stands for one.
-                if (!wide) *bytes++ = '\'';
-                else *units++ = u'\'';
+                *bytes++ = '\'';
                 p += 2;
             }
             ++p;
         } else if (*p == '#') {
-            ++p;
-            std::uint64_t value = 0;
-            std::uint32_t low16 = 0;
-            while (HasFlag(p, cfDigit)) {
-                std::uint32_t digit = std::uint32_t(*p - '0');
-                value = std::min<std::uint64_t>(value * 10 + digit, 1000000);
-                low16 = (low16 * 10 + digit) & 0xFFFF;
-                ++p;
+            const char* code = p;
+            std::uint32_t value, low16;
+            p = ScanCode(p, value, low16);
+            if (value >= 128) {
+                char* out = FPieceText;
+                for (const char* q = FPieceBytes; q != bytes; ++q) out = PutJoinedUnit(out, ByteOf(q));
+                return ScanWidePieces(code, out, static_cast<std::size_t>(bytes - FPieceBytes));
             }
-            if (!wide && value >= 128) {
-                wide = true;
-                for (const char* q = FPieceBytes; q != bytes; ++q) *units++ = static_cast<char16_t>(ByteOf(q));
-            }
-            if (wide) *units++ = static_cast<char16_t>(low16);
-            else *bytes++ = static_cast<char>(value);
+            *bytes++ = static_cast<char>(value);
         } else {
             break;
         }
     }
-    if (wide) FStringUtf16.assign(FPieceUnits, static_cast<std::size_t>(units - FPieceUnits));
-    else FStringBytes.assign(FPieceBytes, static_cast<std::size_t>(bytes - FPieceBytes));
+    DecodeNarrowString(static_cast<std::size_t>(bytes - FPieceBytes));
     return p;
 }
 
-// Otherwise the bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no
+// The rest of a token that has a code of 128 or more, from p on, behind the joined text of so many units already
+// at out: every code
+// gives its low 16 bits, every quoted byte the character of its number. Each byte of the token gives at most two
+// bytes of joined text, so FPieceText always holds them. Returns the end of the token.
+const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units) {
+    bool surrogates = false;
+    for (;;) {
+        if (*p == '\'') {
+            ++p;
+            for (;;) {
+                const char* run = p;
+                p = QuotedRunEnd(p);
+                std::size_t length = static_cast<std::size_t>(p - run);
+                units += length;
+                if (IsAscii(std::string_view(run, length))) {
+                    std::memcpy(out, run, length);
+                    out += length;
+                } else {
+                    for (const char* q = run; q != p; ++q) out = PutJoinedUnit(out, ByteOf(q));
+                }
+                if (*p != '\'') Error(Messages::SInvalidString);
+                if (p[1] != '\'') break;
+                *out++ = '\'';
+                ++units;
+                p += 2;
+            }
+            ++p;
+        } else if (*p == '#') {
+            std::uint32_t value, low16;
+            p = ScanCode(p, value, low16);
+            out = PutJoinedUnit(out, static_cast<char16_t>(low16));
+            ++units;
+            surrogates |= (low16 & 0xF800) == 0xD800;
+        } else {
+            break;
+        }
+    }
+    FStringText.assign(FPieceText, static_cast<std::size_t>(out - FPieceText));
+    FStringUnits = units;
+    FStringSurrogates = surrogates;
+    return p;
+}
+
+// The collected bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no
 // well-formed character.
-void TTextTokenizer::DecodeNarrowString() {
-    if (IsAscii(FStringBytes)) {
-        FStringUtf8.swap(FStringBytes);
+void TTextTokenizer::DecodeNarrowString(std::size_t count) {
+    std::string_view bytes(FPieceBytes, count);
+    if (IsAscii(bytes)) {
+        FStringText.assign(bytes);
+        FStringUnits = count;
         return;
     }
-    if (FUtf8) {
-        if (IsWellFormedUtf8(FStringBytes)) FStringUtf8.swap(FStringBytes);
-        else FStringUtf8 = Utf16ToUtf8(Utf8ToUtf16(FStringBytes));
+    if (FUtf8 && IsWellFormedUtf8(bytes)) {
+        FStringText.assign(bytes);
+        FStringUnits = Utf16LengthOfUtf8(bytes);
         return;
     }
-    FStringUtf8 = Utf16ToUtf8(AnsiToUtf16(FStringBytes));
+    std::u16string units = FUtf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
+    FStringText = Utf16ToUtf8(units);
+    FStringUnits = units.size();
 }

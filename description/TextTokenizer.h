@@ -35,13 +35,14 @@ public:
     }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
-    // The characters of a string token: UTF-8 (always well formed), or UTF-16 when a code piece is 128 or more.
-    bool StringIsWide() const { return FStringWide; }
-    const std::string& StringUtf8() const { return FStringUtf8; }
-    const std::u16string& StringUtf16() const { return FStringUtf16; }
+    // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code given by
+    // itself as its own three-byte sequence; their number of UTF-16 units; whether such a surrogate code is
+    // among them.
+    const std::string& StringText() const { return FStringText; }
     // The same, for taking the characters over by a swap; the next string token fills them anew.
-    std::string& StringUtf8() { return FStringUtf8; }
-    std::u16string& StringUtf16() { return FStringUtf16; }
+    std::string& StringText() { return FStringText; }
+    std::size_t StringUnits() const { return FStringUnits; }
+    bool StringHasSurrogates() const { return FStringSurrogates; }
 
     // Moves on to the next token; at the end of the text the token stays the end of the text.
     void Next();
@@ -76,8 +77,9 @@ private:
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
     void ScanString();
-    const char* ScanStringPieces(bool& wide);
-    void DecodeNarrowString();
+    const char* ScanNarrowPieces(const char* p);
+    const char* ScanWidePieces(const char* p, char* out, std::size_t units);
+    void DecodeNarrowString(std::size_t count);
 
     TStream& FSource;
     // Room for the text, its closing 0, and a few bytes behind that let a run be tested many bytes at a time.
@@ -98,11 +100,11 @@ private:
     const char* FTokenStart;
     const char* FTokenEnd;
     char FSuffix = 0;
-    bool FStringWide = false;
-    std::string FStringBytes;
-    // Where a string token's characters are collected before they are taken into FStringBytes or FStringUtf16.
+    // Where a string token's characters are collected: bytes while every code is below 128, else joined text,
+    // which takes at most two bytes per byte of the token.
     char FPieceBytes[WindowSize];
-    char16_t FPieceUnits[WindowSize];
-    std::string FStringUtf8;
-    std::u16string FStringUtf16;
+    char FPieceText[2 * WindowSize];
+    std::string FStringText;
+    std::size_t FStringUnits = 0;
+    bool FStringSurrogates = false;
 };
