@@ -410,27 +410,93 @@ void TTextTokenizer::ScanString() {
 
 namespace {
 
-// The end of a quoted run: the first apostrophe, line end or byte 0 at or behind p.
-inline const char* QuotedRunEnd(const char* p) {
+inline bool IsStop(std::uint8_t c) { return (Flags[c] & cfQuoteStop) != 0; }
+
+#if defined(__SSE2__)
+inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// A 16-bit mask of the bytes that end a quoted run: the apostrophe, a line end, the window's closing 0.
+inline unsigned QuoteStopMask(__m128i v) {
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('\'')), _mm_cmpeq_epi8(v, Set16('\n'))),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
+#endif
+
+// Copies the quoted run at p to out as bytes, moving both behind it. Sixteen bytes go at a time: the window's
+// closing 0 ends every run, and the buffers have room for what is stored behind the run's end.
+inline void CopyQuotedRun(const char*& p, char*& out) {
 #if defined(__SSE2__)
     for (;;) {
         __m128i v = Load16(p);
-        __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('\'')), _mm_cmpeq_epi8(v, Set16('\n'))),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, Set16(0))));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        if (mask != 0) return p + std::countr_zero(mask);
+        Store16(out, v);
+        unsigned stops = QuoteStopMask(v);
+        if (stops != 0) {
+            int n = std::countr_zero(stops);
+            p += n;
+            out += n;
+            return;
+        }
         p += 16;
+        out += 16;
     }
 #else
-    while (!HasFlag(p, cfQuoteStop)) ++p;
-    return p;
+    while (!IsStop(ByteOf(p))) *out++ = *p++;
+#endif
+}
+
+// The same, each byte as the character of its number in joined text, adding the characters to units.
+inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units) {
+#if defined(__SSE2__)
+    for (;;) {
+        __m128i v = Load16(p);
+        unsigned stops = QuoteStopMask(v);
+        unsigned before = stops != 0 ? (stops & (0u - stops)) - 1 : 0xFFFF;
+        int n = std::popcount(before);
+        if ((static_cast<unsigned>(_mm_movemask_epi8(v)) & before) == 0) {
+            Store16(out, v);
+            out += n;
+        } else {
+            for (int k = 0; k < n; ++k) out = PutJoinedUnit(out, ByteOf(p + k));
+        }
+        p += n;
+        units += static_cast<std::size_t>(n);
+        if (stops != 0) return;
+    }
+#else
+    for (; !IsStop(ByteOf(p)); ++p, ++units) out = PutJoinedUnit(out, ByteOf(p));
 #endif
 }
 
 // The code behind a "#" at p: its value, held at 1000000 once it is larger, and its low 16 bits. Returns the end.
 inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& low16) {
+    ++p;
+    std::uint64_t chunk;
+    // Eight bytes behind the "#" lie in the window or its padding.
+    std::memcpy(&chunk, p, sizeof chunk);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The digits of the first eight bytes at once: a byte is a digit when it lies from '0' to '9'.
+        std::uint64_t digits = chunk - 0x3030303030303030ull;
+        std::uint64_t notDigit = (digits | ((digits & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull)) & 0x8080808080808080ull;
+        int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+        if (count < 8 || !HasFlag(p + 8, cfDigit)) {
+            if (count == 0) {
+                value = low16 = 0;
+                return p;
+            }
+            // The digits moved to the top, zeros before them, and joined pairwise, then by fours, then by eights.
+            digits <<= 8 * (8 - count);
+            digits = (digits * 10) + (digits >> 8);
+            digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                      (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+            std::uint32_t number = static_cast<std::uint32_t>(digits);
+            value = std::min<std::uint32_t>(number, 1000000);
+            low16 = number & 0xFFFF;
+            return p + count;
+        }
+    }
     std::uint32_t full = 0, low = 0;
-    for (++p; HasFlag(p, cfDigit); ++p) {
+    for (; HasFlag(p, cfDigit); ++p) {
         std::uint32_t digit = std::uint32_t(*p - '0');
         full = std::min<std::uint32_t>(full * 10 + digit, 1000000);
         low = low * 10 + digit;
@@ -439,6 +505,19 @@ inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& 
     // Unsigned arithmetic wraps modulo 2^32, of which 2^16 is a divisor.
     low16 = low & 0xFFFF;
     return p;
+}
+
+inline bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The four UTF-8 bytes of the character of a surrogate pair.
+inline char* PutPair(char* out, std::uint32_t high, std::uint32_t low) {
+    char32_t c = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    return out;
 }
 
 } // namespace
@@ -452,10 +531,7 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p) {
         if (*p == '\'') {
             ++p;
             for (;;) {
-                const char* run = p;
-                p = QuotedRunEnd(p);
-                std::memcpy(bytes, run, static_cast<std::size_t>(p - run));
-                bytes += p - run;
+                CopyQuotedRun(p, bytes);
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
                 // A doubled apostrophe stands for one.
@@ -482,25 +558,20 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p) {
 }
 
 // The rest of a token that has a code of 128 or more, from p on, behind the joined text of so many units already
-// at out: every code
-// gives its low 16 bits, every quoted byte the character of its number. Each byte of the token gives at most two
-// bytes of joined text, so FPieceText always holds them. Returns the end of the token.
+// at out: every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
+// gives at most two bytes of joined text, so FPieceText always holds them. The halves of a surrogate pair that
+// meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next token.
+// Returns the end of the token.
 const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units) {
-    bool surrogates = false;
+    int lone = 0;
+    // Where the last high surrogate stands, while nothing has been put behind it.
+    char* high = nullptr;
+    std::uint32_t highUnit = 0;
     for (;;) {
         if (*p == '\'') {
             ++p;
             for (;;) {
-                const char* run = p;
-                p = QuotedRunEnd(p);
-                std::size_t length = static_cast<std::size_t>(p - run);
-                units += length;
-                if (IsAscii(std::string_view(run, length))) {
-                    std::memcpy(out, run, length);
-                    out += length;
-                } else {
-                    for (const char* q = run; q != p; ++q) out = PutJoinedUnit(out, ByteOf(q));
-                }
+                CopyQuotedRunAsUnits(p, out, units);
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
                 *out++ = '\'';
@@ -509,18 +580,26 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             }
             ++p;
         } else if (*p == '#') {
-            std::uint32_t value, low16;
-            p = ScanCode(p, value, low16);
-            out = PutJoinedUnit(out, static_cast<char16_t>(low16));
+            std::uint32_t value, unit;
+            p = ScanCode(p, value, unit);
             ++units;
-            surrogates |= (low16 & 0xF800) == 0xD800;
+            if ((unit & 0xF800) != 0xD800) {
+                out = PutJoinedUnit(out, static_cast<char16_t>(unit));
+            } else if (IsLowSurrogate(unit) && high != nullptr && high + 3 == out) {
+                out = PutPair(high, highUnit, unit);
+                --lone;
+            } else {
+                ++lone;
+                if (IsHighSurrogate(unit)) high = out, highUnit = unit;
+                out = PutJoinedUnit(out, static_cast<char16_t>(unit));
+            }
         } else {
             break;
         }
     }
     FStringText.assign(FPieceText, static_cast<std::size_t>(out - FPieceText));
     FStringUnits = units;
-    FStringSurrogates = surrogates;
+    FStringSurrogates = lone != 0;
     return p;
 }
 

@@ -101,9 +101,9 @@ private:
     const char* FTokenEnd;
     char FSuffix = 0;
     // Where a string token's characters are collected: bytes while every code is below 128, else joined text,
-    // which takes at most two bytes per byte of the token.
-    char FPieceBytes[WindowSize];
-    char FPieceText[2 * WindowSize];
+    // which takes at most two bytes per byte of the token; each with room for a run stored whole behind its end.
+    char FPieceBytes[WindowSize + RunPadding];
+    char FPieceText[2 * WindowSize + RunPadding];
     std::string FStringText;
     std::size_t FStringUnits = 0;
     bool FStringSurrogates = false;

@@ -142,6 +142,9 @@ TEST(TTextTokenizer, DecodesStringsByTheirCodes) {
         {"codes above 127", "#20445#23384", "T:保存"},
         {"low 16 bits of a large code", "#65601", "T:A"},
         {"low 16 bits beyond 32 bits", "'x'#4294967361", "T:xA"},
+        {"eight digits", "#12345678", "T:\xE6\x85\x8E"},
+        {"nine digits", "#123456789", "T:\xEC\xB4\x95"},
+        {"leading zeros", "#00000065#000000000066", "T:AB"},
         {"quoted bytes as characters beside a wide code", "'\xE9'#200", "T:éÈ"},
         {"narrow bytes in the ANSI code page", "'\xE9t\xE9'", "T:été"},
         {"narrow codes in the ANSI code page", "#233", "T:é"},
@@ -156,8 +159,8 @@ TEST(TTextTokenizer, DecodesStringsByTheirCodes) {
     }
 }
 
-// The count of UTF-16 units decides the string's kind in the binary description; surrogate codes given apart
-// are flagged, so that the join pairs them.
+// The count of UTF-16 units decides the string's kind in the binary description; a surrogate code left alone is
+// flagged, as it may meet its other half in the next piece of the join.
 TEST(TTextTokenizer, CountsTheUnitsOfAString) {
     TAnsiCodePagePin pin("windows-1252");
     struct Case {
@@ -173,8 +176,11 @@ TEST(TTextTokenizer, CountsTheUnitsOfAString) {
         {"codes and quoted bytes", "'ab'#20445'\xE9'", 4, false},
         {"quoted bytes above 127 before a code", "'\xE9\xE0'#20445", 3, false},
         {"doubled apostrophe beside a code", "#20445'It''s'", 5, false},
-        {"surrogate pair as codes", "#55357#56832", 2, true},
-        {"lone low surrogate", "'x'#56832", 2, true},
+        {"surrogate pair as codes", "#55357#56832", 2, false},
+        {"surrogate pair around an empty piece", "#55357''#56832", 2, false},
+        {"high surrogate at the end", "'x'#55357", 2, true},
+        {"low surrogate apart from its high one", "#55357'x'#56832", 3, true},
+        {"two high surrogates and a low one", "#55357#55357#56832", 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
