@@ -451,8 +451,8 @@ inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units)
     for (;;) {
         __m128i v = Load16(p);
         unsigned stops = QuoteStopMask(v);
-        unsigned before = stops != 0 ? (stops & (0u - stops)) - 1 : 0xFFFF;
-        int n = std::popcount(before);
+        int n = stops != 0 ? std::countr_zero(stops) : 16;
+        unsigned before = (1u << n) - 1;
         if ((static_cast<unsigned>(_mm_movemask_epi8(v)) & before) == 0) {
             Store16(out, v);
             out += n;
@@ -505,6 +505,20 @@ inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& 
     // Unsigned arithmetic wraps modulo 2^32, of which 2^16 is a divisor.
     low16 = low & 0xFFFF;
     return p;
+}
+
+// PutJoinedUnit without a branch on the length, as codes of every length alternate: all four bytes are stored,
+// and FPieceText has room behind its end for them.
+inline char* PutCodeUnit(char* out, std::uint32_t unit) {
+    std::uint32_t two = (0xC0 | (unit >> 6)) | ((0x80 | (unit & 0x3F)) << 8);
+    std::uint32_t three = (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
+    std::uint32_t bytes = unit < 0x80 ? unit : unit < 0x800 ? two : three;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &bytes, 4);
+        return out + 1 + (unit >= 0x80) + (unit >= 0x800);
+    } else {
+        return PutJoinedUnit(out, static_cast<char16_t>(unit));
+    }
 }
 
 inline bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -584,7 +598,7 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             p = ScanCode(p, value, unit);
             ++units;
             if ((unit & 0xF800) != 0xD800) {
-                out = PutJoinedUnit(out, static_cast<char16_t>(unit));
+                out = PutCodeUnit(out, unit);
             } else if (IsLowSurrogate(unit) && high != nullptr && high + 3 == out) {
                 out = PutPair(high, highUnit, unit);
                 --lone;
