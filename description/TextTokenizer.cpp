@@ -11,6 +11,7 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -104,39 +105,20 @@ inline const char* AsciiIdentifierEnd(const char* p) {
 #endif
 }
 
-// Without a population count instruction, a loop over the few bits set beats the library call.
-inline int BitCount(unsigned bits) {
-#if defined(__POPCNT__)
-    return std::popcount(bits);
-#else
-    int count = 0;
-    for (; bits != 0; bits &= bits - 1) ++count;
-    return count;
-#endif
-}
-
-// The first byte at or behind p that is no blank (1 to 32), adding the line feeds passed to lines.
-inline const char* BlanksEnd(const char* p, int& lines) {
+// The first byte at or behind p that is no blank (1 to 32). Line feeds are counted only when a line is asked for.
+inline const char* BlanksEnd(const char* p) {
 #if defined(__SSE2__)
     for (;;) {
         __m128i v = Load16(p);
         // Bytes from 128 on are negative here, so no blank.
         __m128i blank = _mm_and_si128(_mm_cmpgt_epi8(v, Set16(0)), _mm_cmplt_epi8(v, Set16(' ' + 1)));
         unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
-        unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set16('\n'))));
-        if (stop != 0) {
-            lines += BitCount(feeds & ((stop & (0u - stop)) - 1));
-            return p + std::countr_zero(stop);
-        }
-        lines += BitCount(feeds);
+        if (stop != 0) return p + std::countr_zero(stop);
         p += 16;
     }
 #else
-    for (;; ++p) {
-        std::uint8_t c = ByteOf(p);
-        if (c == 0 || c > ' ') return p;
-        if (c == '\n') ++lines;
-    }
+    while (ByteOf(p) != 0 && ByteOf(p) <= ' ') ++p;
+    return p;
 #endif
 }
 
@@ -206,6 +188,7 @@ TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
 // Moves the unread rest (an incomplete line) to the front and fills the window from the source; a byte 0 ends
 // the text.
 void TTextTokenizer::FillWindow() {
+    FLinesBefore += std::count(static_cast<const char*>(FWindow), FPos, '\n');
     std::size_t rest = static_cast<std::size_t>(FFilled - FEnd);
     if (rest != 0) {
         *FEnd = FSavedByte;
@@ -252,14 +235,14 @@ bool TTextTokenizer::Refill() {
 }
 
 void TTextTokenizer::Error(std::string_view message) const {
-    throw EParserError(Format(Messages::SParseError, {message, std::int64_t(FLine)}));
+    throw EParserError(Format(Messages::SParseError, {message, Line()}));
 }
 
 bool TTextTokenizer::SameWord(std::string_view word) const { return SameText(Text(), word); }
 
 inline void TTextTokenizer::SkipBlanks() {
     for (;;) {
-        FPos = BlanksEnd(FPos, FLine);
+        FPos = BlanksEnd(FPos);
         // A 0 stands only at the end of the usable part.
         if (*FPos != 0 || !Refill()) return;
     }

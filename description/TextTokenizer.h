@@ -1,6 +1,7 @@
 #pragma once
 // Splits a description text into tokens, holding at most 4095 bytes of it at a time.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ public:
 
     TTokenKind Kind() const { return FKind; }
     // The line of the current token (or of the character being read), from 1.
-    int Line() const { return FLine; }
+    std::int64_t Line() const { return 1 + FLinesBefore + std::count(static_cast<const char*>(FWindow), FPos, '\n'); }
     bool IsUtf8() const { return FUtf8; }
     // The token's bytes: an identifier, a number without its suffix letter, a symbol's one byte. Valid until the
     // next call that moves on.
@@ -94,7 +95,9 @@ private:
     // The source has ended, or a byte 0 ended the text.
     bool FSourceEnded = false;
     bool FUtf8 = false;
-    int FLine = 1;
+    // The line feeds of the text before the window; only blanks hold line feeds, so those in the window before
+    // FPos give the line.
+    std::int64_t FLinesBefore = 0;
 
     TTokenKind FKind = TTokenKind::tkEndOfText;
     const char* FTokenStart;

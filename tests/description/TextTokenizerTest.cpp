@@ -52,7 +52,7 @@ std::vector<TToken> Tokens(std::string_view text) {
     TTextTokenizer tokens(source);
     std::vector<TToken> result;
     for (;;) {
-        result.push_back({Describe(tokens), tokens.Line()});
+        result.push_back({Describe(tokens), static_cast<int>(tokens.Line())});
         if (tokens.Kind() == TTokenKind::tkEndOfText) return result;
         tokens.Next();
     }
