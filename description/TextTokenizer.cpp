@@ -188,7 +188,7 @@ TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
 // Moves the unread rest (an incomplete line) to the front and fills the window from the source; a byte 0 ends
 // the text.
 void TTextTokenizer::FillWindow() {
-    FLinesBefore += std::count(static_cast<const char*>(FWindow), FPos, '\n');
+    FLinesBefore += LineFeeds(FPos);
     std::size_t rest = static_cast<std::size_t>(FFilled - FEnd);
     if (rest != 0) {
         *FEnd = FSavedByte;
@@ -232,6 +232,25 @@ bool TTextTokenizer::Refill() {
     FillWindow();
     SetUsableEnd();
     return FPos != FEnd;
+}
+
+std::int64_t TTextTokenizer::Line() const { return 1 + FLinesBefore + LineFeeds(FPos); }
+
+// The line feeds in the window before end, sixteen bytes at a time.
+std::int64_t TTextTokenizer::LineFeeds(const char* end) const {
+    const char* p = FWindow;
+    std::int64_t count = 0;
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        // Each compare adds -1 per line feed to a byte of the sums; 255 rounds at most before they are added up.
+        __m128i sums = _mm_setzero_si128();
+        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16)
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(Load16(p), Set16('\n')));
+        __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total));
+    }
+#endif
+    return count + std::count(p, end, '\n');
 }
 
 void TTextTokenizer::Error(std::string_view message) const {

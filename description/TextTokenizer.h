@@ -1,7 +1,6 @@
 #pragma once
 // Splits a description text into tokens, holding at most 4095 bytes of it at a time.
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@ public:
 
     TTokenKind Kind() const { return FKind; }
     // The line of the current token (or of the character being read), from 1.
-    std::int64_t Line() const { return 1 + FLinesBefore + std::count(static_cast<const char*>(FWindow), FPos, '\n'); }
+    std::int64_t Line() const;
     bool IsUtf8() const { return FUtf8; }
     // The token's bytes: an identifier, a number without its suffix letter, a symbol's one byte. Valid until the
     // next call that moves on.
@@ -69,6 +68,7 @@ public:
 
 private:
     void FillWindow();
+    std::int64_t LineFeeds(const char* end) const;
     void SetUsableEnd();
     bool Refill();
     bool SameWord(std::string_view word) const;
