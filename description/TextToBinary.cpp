@@ -49,6 +49,18 @@ enum class TFrame : std::uint8_t { Properties, Children, List, Collection, ItemP
 std::int64_t IntegerValue(std::string_view text) {
     std::size_t i = 0;
     std::uint64_t magnitude = 0;
+    // Up to 18 decimal digits cannot overflow: the common case goes without the checks.
+    if (!text.empty() && text.size() <= 18 && text[0] != '$') {
+        bool negative = text[0] == '-';
+        i = negative ? 1 : 0;
+        if (i == text.size()) InvalidInteger(text);
+        for (; i < text.size(); ++i) {
+            unsigned digit = static_cast<unsigned>(text[i] - '0');
+            if (digit > 9) InvalidInteger(text);
+            magnitude = magnitude * 10 + digit;
+        }
+        return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    }
     if (!text.empty() && text[0] == '$') {
         if (text.size() == 1) InvalidInteger(text);
         for (i = 1; i < text.size(); ++i) {
@@ -130,7 +142,7 @@ void TTextParser::Run() {
 void TTextParser::Step() {
     switch (FFrames.back()) {
     case TFrame::Properties:
-        if (!FTokens.IsWord("end") && !AtObjectKeyword()) return ParseProperty();
+        if (!FTokens.MayEndProperties() || (!FTokens.IsWord("end") && !AtObjectKeyword())) return ParseProperty();
         FWriter.WriteListEnd();
         FFrames.back() = TFrame::Children;
         return;

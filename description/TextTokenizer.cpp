@@ -165,6 +165,47 @@ constexpr auto HexValues = MakeHexValues();
 
 inline int HexValue(std::uint8_t c) { return HexValues[c]; }
 
+#if defined(__SSE2__)
+// The value of each of sixteen hexadecimal digits, and a mask of the bytes that are none.
+inline __m128i HexNibbles(__m128i v, unsigned& notHex) {
+    __m128i digit = _mm_add_epi8(v, Set16(0x80 - '0'));
+    __m128i isDigit = _mm_cmplt_epi8(digit, Set16(0x80 + 10));
+    __m128i letter = _mm_add_epi8(_mm_or_si128(v, Set16(0x20)), Set16(0x80 - 'a'));
+    __m128i isLetter = _mm_cmplt_epi8(letter, Set16(0x80 + 6));
+    notHex = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter))) & 0xFFFF;
+    __m128i digitValue = _mm_and_si128(isDigit, _mm_sub_epi8(digit, Set16(0x80)));
+    __m128i letterValue = _mm_and_si128(isLetter, _mm_add_epi8(letter, Set16(10 - 0x80)));
+    return _mm_or_si128(digitValue, letterValue);
+}
+#endif
+
+// The end of the sixteen-byte blocks of hexadecimal digits at p; the rest is looked at a pair at a time.
+inline const char* HexRunEnd(const char* p) {
+#if defined(__SSE2__)
+    for (unsigned notHex = 0;; p += 16) {
+        HexNibbles(Load16(p), notHex);
+        if (notHex != 0) return p;
+    }
+#else
+    return p;
+#endif
+}
+
+// The bytes of the hexadecimal pairs from p to end (all digits, an even count) at out.
+inline void DecodeHexPairs(const char* p, const char* end, char* out) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16, out += 8) {
+        unsigned notHex;
+        __m128i nibbles = HexNibbles(Load16(p), notHex);
+        // Each 16-bit lane holds a pair, its first digit in the low byte.
+        __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4),
+                                     _mm_srli_epi16(nibbles, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+    }
+#endif
+    for (; p != end; p += 2) *out++ = static_cast<char>(HexValue(ByteOf(p)) * 16 + HexValue(ByteOf(p + 1)));
+}
+
 } // namespace
 
 TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
@@ -377,14 +418,12 @@ void TTextTokenizer::ReadBinary(std::string& bytes) {
     for (;;) {
         SkipBlanks();
         // A run of whole pairs is collected at once; the window's closing 0 ends any run.
-        const char* p = FPos;
+        const char* p = HexRunEnd(FPos);
         while (HexValue(ByteOf(p)) >= 0 && HexValue(ByteOf(p + 1)) >= 0) p += 2;
         if (p != FPos) {
             std::size_t start = bytes.size();
             bytes.resize(start + static_cast<std::size_t>(p - FPos) / 2);
-            char* out = bytes.data() + start;
-            for (const char* q = FPos; q != p; q += 2)
-                *out++ = static_cast<char>(HexValue(ByteOf(q)) * 16 + HexValue(ByteOf(q + 1)));
+            DecodeHexPairs(FPos, p, bytes.data() + start);
             FPos = p;
             continue;
         }

@@ -33,6 +33,12 @@ public:
         return FKind == TTokenKind::tkIdentifier && static_cast<std::size_t>(FTokenEnd - FTokenStart) == word.size() &&
                (*FTokenStart | 0x20) == word[0] && SameWord(word);
     }
+    // Whether the identifier may be one of the words that end an object's properties ("end", "object",
+    // "inherited", "inline"): most names are told apart from them by their first letter alone.
+    bool MayEndProperties() const {
+        char first = static_cast<char>(*FTokenStart | 0x20);
+        return first == 'e' || first == 'o' || first == 'i';
+    }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
     // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code given by

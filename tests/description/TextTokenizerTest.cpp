@@ -343,7 +343,22 @@ TEST(TTextTokenizer, DottedPartsFollowDirectly) {
     }
 }
 
+// Every byte value, in upper and lower case, in runs that are no multiple of sixteen digits.
+std::string AllBytePairs(std::string& bytes) {
+    const char* digits[] = {"0123456789ABCDEF", "0123456789abcdef"};
+    std::string text = "{";
+    for (int value = 0; value < 256; ++value) {
+        text += digits[value % 3 == 0][value >> 4];
+        text += digits[value % 5 == 0][value & 15];
+        if (value % 37 == 36) text += "\n  ";
+        bytes += static_cast<char>(value);
+    }
+    return text + "}";
+}
+
 TEST(TTextTokenizer, ReadsHexadecimalPairs) {
+    std::string allBytes;
+    std::string allPairs = AllBytePairs(allBytes);
     struct Case {
         const char* name;
         std::string text;
@@ -359,6 +374,10 @@ TEST(TTextTokenizer, ReadsHexadecimalPairs) {
         {"odd digit at the end", "{0A0}", "", "1 行で バイナリ値が無効です"},
         {"end of text", "{0A\n\n", "", "3 行で バイナリ値が無効です"},
         {"line break inside a pair", "{\n0\nA}", "", "2 行で バイナリ値が無効です"},
+        {"every byte value", allPairs, allBytes, nullptr},
+        {"not a digit far into a run", "{" + std::string(40, 'a') + "g" + std::string(9, 'a') + "}", "",
+         "1 行で バイナリ値が無効です"},
+        {"odd digit behind a long run", "{" + std::string(33, 'F') + "}", "", "1 行で バイナリ値が無効です"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
