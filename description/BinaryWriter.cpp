@@ -26,7 +26,7 @@ void TBinaryWriter::WriteExtended(const TExtended& value) {
     WriteBytes(bytes.data(), bytes.size());
 }
 
-void TBinaryWriter::WriteShortString(std::string_view bytes) {
+void TBinaryWriter::WriteLongShortString(std::string_view bytes) {
     std::size_t count = std::min<std::size_t>(bytes.size(), 255);
     if (count + 1 <= ChunkSize - FUsed) {
         FChunk[FUsed] = static_cast<char>(count);

@@ -42,7 +42,15 @@ public:
     void WriteExtended(const TExtended& value);
     void WriteValueType(TValueType kind) { WriteByte(static_cast<std::uint8_t>(kind)); }
     // A length byte and the bytes, cut to the first 255.
-    void WriteShortString(std::string_view bytes);
+    void WriteShortString(std::string_view bytes) {
+        // Most names are short: they are copied here, by overlapping moves.
+        std::size_t count = bytes.size();
+        if (count > 16 || ChunkSize - FUsed <= 16) return WriteLongShortString(bytes);
+        char* out = FChunk + FUsed;
+        *out++ = static_cast<char>(count);
+        CopyShort(out, bytes.data(), count);
+        FUsed += count + 1;
+    }
 
     void WriteSignature();
     // Flags byte F0 plus the flags (when not 0, or when the class name takes 240 bytes or more, whose length byte
@@ -107,6 +115,7 @@ private:
         }
     }
     void WriteLargeBytes(const void* data, std::size_t count);
+    void WriteLongShortString(std::string_view bytes);
     void Commit() const {
         if (FTarget) return CommitToTarget();
         if (FUsed == 0) return;
