@@ -286,7 +286,7 @@ void TTextParser::ParseProperty() {
     if (FTokens.SkipEqualsOnLine()) {
         // The window has stayed, so the name is written from it.
         FWriter.WriteShortString(name);
-        FTokens.Next();
+        FTokens.NextValue();
         return ParseValue();
     }
     FName = FTokens.Text();
@@ -299,7 +299,7 @@ void TTextParser::ParseProperty() {
         FTokens.Next();
     }
     Expect(TExpected::Equals);
-    FTokens.Next();
+    FTokens.NextValue();
     FWriter.WriteShortString(CutName(FName));
     ParseValue();
 }

@@ -324,7 +324,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     }
 }
 
-inline void TTextTokenizer::ScanToken() {
+[[gnu::always_inline]] inline void TTextTokenizer::ScanToken() {
     FTokenStart = FPos;
     FSuffix = 0;
     std::uint8_t charClass = Classes[ByteOf(FPos)];
@@ -384,6 +384,13 @@ inline void TTextTokenizer::ScanToken() {
 }
 
 void TTextTokenizer::Next() {
+    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    ScanToken();
+}
+
+// The same scan as Next, in a place of its own: where a value begins, the kinds of token alternate in another way
+// than where a name begins, and each place keeps its own branch history.
+void TTextTokenizer::NextValue() {
     if (ByteOf(FPos) <= ' ') SkipBlanks();
     ScanToken();
 }

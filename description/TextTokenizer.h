@@ -52,6 +52,8 @@ public:
 
     // Moves on to the next token; at the end of the text the token stays the end of the text.
     void Next();
+    // Next, where a value is to begin.
+    void NextValue();
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
