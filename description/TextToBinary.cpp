@@ -9,6 +9,7 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
+#include "platform/Stream.h"
 #include "platform/Unicode.h"
 
 #include <cstdint>
@@ -475,6 +476,8 @@ void TTextParser::ParseBinary() {
 } // namespace
 
 void ConvertTextToBinary(TStream& source, TStream& target) {
+    // A binary description takes fewer bytes than its text in nearly every case.
+    target.ExpectWrites(source.KnownBytesLeft());
     TTextParser parser(source, target);
     parser.Run();
 }
