@@ -109,7 +109,6 @@ private:
     void ParseValue();
     void ParseFloat();
     void ParseString();
-    void AppendStringToken();
     void ParseSet();
     void WriteSetMember();
     void ParseBinary();
@@ -127,10 +126,6 @@ private:
     std::string FName;
     std::string FClassName;
     std::string FBytes;
-    // The joined pieces of a string value (see JoinedText.h).
-    std::string FString;
-    std::size_t FStringUnits = 0;
-    bool FStringSurrogates = false;
 };
 
 void TTextParser::Run() {
@@ -387,28 +382,14 @@ void TTextParser::ParseFloat() {
     }
 }
 
-// A string and any number of "+" and string, joined; the kind follows from the joined content.
+// A string and any number of "+" and string, joined by the tokenizer; the kind follows from the joined content.
 void TTextParser::ParseString() {
-    FString.clear();
-    FStringUnits = 0;
-    FStringSurrogates = false;
-    AppendStringToken();
-    FTokens.Next();
-    while (FTokens.IsSymbol('+')) {
-        FTokens.Next();
+    while (FTokens.SkipPlus()) {
+        FTokens.NextStringPiece();
         Expect(TExpected::String);
-        AppendStringToken();
-        FTokens.Next();
     }
-    FWriter.WriteJoinedString(FString, FStringUnits, FStringSurrogates);
-}
-
-// A token that starts the join is taken over by a swap.
-void TTextParser::AppendStringToken() {
-    if (FString.empty()) FString.swap(FTokens.StringText());
-    else FString += FTokens.StringText();
-    FStringUnits += FTokens.StringUnits();
-    FStringSurrogates |= FTokens.StringHasSurrogates();
+    FWriter.WriteJoinedString(FTokens.StringText(), FTokens.StringUnits(), FTokens.StringHasSurrogates());
+    FTokens.Next();
 }
 
 void TTextParser::ParseSet() {

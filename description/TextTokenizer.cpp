@@ -452,8 +452,25 @@ void TTextTokenizer::ReadBinary(std::string& bytes) {
 // A string token: pieces quoted with apostrophes and "#" codes, with nothing between them.
 void TTextTokenizer::ScanString() {
     FKind = TTokenKind::tkString;
-    FStringSurrogates = false;
+    if (!FAppendString) {
+        FStringText.clear();
+        FStringUnits = 0;
+        FStringSurrogates = false;
+    }
     FPos = FTokenEnd = ScanNarrowPieces(FPos);
+}
+
+bool TTextTokenizer::SkipPlus() {
+    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    if (*FPos != '+') return false;
+    ++FPos;
+    return true;
+}
+
+void TTextTokenizer::NextStringPiece() {
+    FAppendString = true;
+    Next();
+    FAppendString = false;
 }
 
 namespace {
@@ -659,9 +676,9 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             break;
         }
     }
-    FStringText.assign(FPieceText, static_cast<std::size_t>(out - FPieceText));
-    FStringUnits = units;
-    FStringSurrogates = lone != 0;
+    FStringText.append(FPieceText, static_cast<std::size_t>(out - FPieceText));
+    FStringUnits += units;
+    FStringSurrogates |= lone != 0;
     return p;
 }
 
@@ -670,16 +687,16 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
 void TTextTokenizer::DecodeNarrowString(std::size_t count) {
     std::string_view bytes(FPieceBytes, count);
     if (IsAscii(bytes)) {
-        FStringText.assign(bytes);
-        FStringUnits = count;
+        FStringText.append(bytes);
+        FStringUnits += count;
         return;
     }
     if (FUtf8 && IsWellFormedUtf8(bytes)) {
-        FStringText.assign(bytes);
-        FStringUnits = Utf16LengthOfUtf8(bytes);
+        FStringText.append(bytes);
+        FStringUnits += Utf16LengthOfUtf8(bytes);
         return;
     }
     std::u16string units = FUtf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
-    FStringText = Utf16ToUtf8(units);
-    FStringUnits = units.size();
+    AppendUtf16ToUtf8(FStringText, units);
+    FStringUnits += units.size();
 }

@@ -41,12 +41,10 @@ public:
     }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
-    // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code given by
-    // itself as its own three-byte sequence; their number of UTF-16 units; whether such a surrogate code is
-    // among them.
+    // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code left
+    // alone as its own three-byte sequence; their number of UTF-16 units; whether such a surrogate code is among
+    // them. After NextStringPiece, those of every string token since the last other Next.
     const std::string& StringText() const { return FStringText; }
-    // The same, for taking the characters over by a swap; the next string token fills them anew.
-    std::string& StringText() { return FStringText; }
     std::size_t StringUnits() const { return FStringUnits; }
     bool StringHasSurrogates() const { return FStringSurrogates; }
 
@@ -54,6 +52,11 @@ public:
     void Next();
     // Next, where a value is to begin.
     void NextValue();
+    // Behind a string token: when "+" is the next token, moves behind it and returns true. Either way the blanks
+    // before the next token are passed, and the current token stays the string.
+    bool SkipPlus();
+    // Next, where a string token adds its characters to those of the string token before it.
+    void NextStringPiece();
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
@@ -118,4 +121,5 @@ private:
     std::string FStringText;
     std::size_t FStringUnits = 0;
     bool FStringSurrogates = false;
+    bool FAppendString = false;
 };
