@@ -320,7 +320,7 @@ void TTextParser::ParseValue() {
     case TTokenKind::tkString:
         return ParseString();
     case TTokenKind::tkInteger:
-        FWriter.WriteInteger(IntegerValue(FTokens.Text()));
+        FWriter.WriteInteger(FTokens.IsSmallInteger() ? FTokens.SmallIntegerValue() : IntegerValue(FTokens.Text()));
         FTokens.Next();
         return;
     case TTokenKind::tkFloat:

@@ -298,7 +298,13 @@ void TTextTokenizer::Error(std::string_view message) const {
     throw EParserError(Format(Messages::SParseError, {message, Line()}));
 }
 
-bool TTextTokenizer::SameWord(std::string_view word) const { return SameText(Text(), word); }
+// The words are letters in lower case: a byte matches a letter of them when setting its 0x20 bit gives the letter,
+// which holds only for the letter in either case.
+bool TTextTokenizer::SameWord(std::string_view word) const {
+    for (std::size_t i = 1; i < word.size(); ++i)
+        if ((FTokenStart[i] | 0x20) != word[i]) return false;
+    return true;
+}
 
 inline void TTextTokenizer::SkipBlanks() {
     for (;;) {
@@ -356,6 +362,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
         return;
     case ccDollar: {
         FKind = TTokenKind::tkInteger;
+        FSmallInteger = false;
         const char* p = FPos + 1;
         while (HasFlag(p, cfHexDigit)) ++p;
         FPos = p;
@@ -396,11 +403,17 @@ void TTextTokenizer::NextValue() {
 }
 
 void TTextTokenizer::ScanNumber() {
-    const char* p = FPos + 1;
-    while (HasFlag(p, cfDigit)) ++p;
+    bool negative = *FPos == '-';
+    const char* digits = FPos + (negative ? 1 : 0);
+    const char* p = digits;
+    // Unsigned arithmetic wraps, without harm: the value is taken only for 18 digits at most.
+    std::uint64_t value = 0;
+    for (; HasFlag(p, cfDigit); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     const char* digitsEnd = p;
     while (HasFlag(p, cfFloatRun)) ++p;
     FKind = p != digitsEnd ? TTokenKind::tkFloat : TTokenKind::tkInteger;
+    FSmallInteger = p == digitsEnd && digitsEnd != digits && digitsEnd - digits <= 18;
+    FIntegerValue = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
     FTokenEnd = p;
     if (HasFlag(p, cfSuffix)) {
         FSuffix = *p++;

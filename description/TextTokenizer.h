@@ -39,6 +39,9 @@ public:
         char first = static_cast<char>(*FTokenStart | 0x20);
         return first == 'e' || first == 'o' || first == 'i';
     }
+    // An integer token of up to 18 decimal digits, whose value the scan has taken already.
+    bool IsSmallInteger() const { return FKind == TTokenKind::tkInteger && FSmallInteger; }
+    std::int64_t SmallIntegerValue() const { return FIntegerValue; }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
     // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code left
@@ -114,6 +117,8 @@ private:
     const char* FTokenStart;
     const char* FTokenEnd;
     char FSuffix = 0;
+    bool FSmallInteger = false;
+    std::int64_t FIntegerValue = 0;
     // Where a string token's characters are collected: bytes while every code is below 128, else joined text,
     // which takes at most two bytes per byte of the token; each with room for a run stored whole behind its end.
     char FPieceBytes[WindowSize + RunPadding];

@@ -158,6 +158,8 @@ TEST(ConvertTextToBinary, IntegersTakeTheSmallestKind) {
         {"64 hexadecimal bits as two's complement", "$FFFFFFFFFFFFFFFF", B({2, 0xFF})},
         {"leading zeros", "$00000000000000000010", B({2, 0x10})},
         {"minus zero", "-0", B({2, 0})},
+        {"eighteen digits", "-999999999999999999", B({19, 0x01, 0x00, 0x9C, 0x58, 0x4C, 0x49, 0x1F, 0xF2})},
+        {"decimal leading zeros beyond eighteen digits", "0000000000000000000000255", B({3, 0xFF, 0})},
     });
 }
 
