@@ -391,8 +391,37 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
 }
 
 void TTextTokenizer::Next() {
+    if (ScanAsciiIdentifierAhead()) return;
     if (ByteOf(FPos) <= ' ') SkipBlanks();
     ScanToken();
+}
+
+// The common case of a name behind a line end and its indentation, all within the next sixteen bytes, taken
+// from one load: the blanks, the identifier and the byte behind it. Anything else is left to the full scan.
+inline bool TTextTokenizer::ScanAsciiIdentifierAhead() {
+#if defined(__SSE2__)
+    __m128i v = Load16(FPos);
+    __m128i blank = _mm_and_si128(_mm_cmpgt_epi8(v, Set16(0)), _mm_cmplt_epi8(v, Set16(' ' + 1)));
+    unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
+    if (stop == 0) return false;
+    int start = std::countr_zero(stop);
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10));
+    unsigned identifier = IdentifierMask(v);
+    unsigned first = identifier & ~static_cast<unsigned>(_mm_movemask_epi8(digit));
+    if ((first >> start & 1) == 0) return false;
+    unsigned ends = ~identifier & 0xFFFF & (0xFFFFu << start);
+    // The identifier must end within the sixteen bytes, on an ASCII byte.
+    if (ends == 0) return false;
+    int end = std::countr_zero(ends);
+    if ((static_cast<unsigned>(_mm_movemask_epi8(v)) >> end & 1) != 0) return false;
+    FKind = TTokenKind::tkIdentifier;
+    FSuffix = 0;
+    FTokenStart = FPos + start;
+    FTokenEnd = FPos = FPos + end;
+    return true;
+#else
+    return false;
+#endif
 }
 
 // The same scan as Next, in a place of its own: where a value begins, the kinds of token alternate in another way

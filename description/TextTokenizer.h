@@ -88,6 +88,7 @@ private:
     bool SameWord(std::string_view word) const;
     void SkipBlanks();
     void ScanToken();
+    bool ScanAsciiIdentifierAhead();
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
