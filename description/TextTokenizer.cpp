@@ -427,7 +427,9 @@ inline bool TTextTokenizer::ScanAsciiIdentifierAhead() {
 // The same scan as Next, in a place of its own: where a value begins, the kinds of token alternate in another way
 // than where a name begins, and each place keeps its own branch history.
 void TTextTokenizer::NextValue() {
-    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    // Mostly one space stands between "=" and the value.
+    if (FPos[0] == ' ' && ByteOf(FPos + 1) > ' ') ++FPos;
+    else if (ByteOf(FPos) <= ' ') SkipBlanks();
     ScanToken();
 }
 
