@@ -107,6 +107,7 @@ private:
     std::int32_t ReadBracketedInteger();
     void ParseProperty();
     void ParseValue();
+    void ParseIdentifierValue();
     void ParseFloat();
     void ParseString();
     void ParseSet();
@@ -300,53 +301,50 @@ void TTextParser::ParseProperty() {
     ParseValue();
 }
 
+// Tested in the order of their frequency, by conditions rather than a jump table: each condition follows from
+// the branches that scanned the token, which lets them be foreseen.
 void TTextParser::ParseValue() {
-    switch (FTokens.Kind()) {
-    case TTokenKind::tkIdentifier: {
-        // The name stays in the window unless dotted parts follow.
-        std::string_view name = FTokens.Text();
-        if (FTokens.DotFollows()) {
-            FName = name;
-            while (FTokens.AppendDottedPart(FName)) {
-            }
-            name = FName;
-        }
-        // Null is stored as a byte 0, which inside a list would read as the list's end.
-        if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, "Null")) Fail(TExpected::Value);
-        FWriter.WriteIdent(CutName(name));
-        FTokens.Next();
-        return;
-    }
-    case TTokenKind::tkString:
-        return ParseString();
-    case TTokenKind::tkInteger:
+    TTokenKind kind = FTokens.Kind();
+    if (kind == TTokenKind::tkInteger) {
         FWriter.WriteInteger(FTokens.IsSmallInteger() ? FTokens.SmallIntegerValue() : IntegerValue(FTokens.Text()));
-        FTokens.Next();
-        return;
-    case TTokenKind::tkFloat:
+        return FTokens.Next();
+    }
+    if (kind == TTokenKind::tkIdentifier) return ParseIdentifierValue();
+    if (kind == TTokenKind::tkString) return ParseString();
+    if (kind == TTokenKind::tkFloat) {
         ParseFloat();
-        FTokens.Next();
-        return;
-    case TTokenKind::tkSymbol:
+        return FTokens.Next();
+    }
+    if (kind == TTokenKind::tkSymbol) {
+        if (FTokens.IsSymbol('[')) return ParseSet();
+        if (FTokens.IsSymbol('{')) return ParseBinary();
         if (FTokens.IsSymbol('(')) {
             Open(TFrame::List);
             FWriter.WriteValueType(TValueType::vaList);
-            FTokens.Next();
-            return;
+            return FTokens.Next();
         }
         if (FTokens.IsSymbol('<')) {
             Open(TFrame::Collection);
             FWriter.WriteValueType(TValueType::vaCollection);
-            FTokens.Next();
-            return;
+            return FTokens.Next();
         }
-        if (FTokens.IsSymbol('[')) return ParseSet();
-        if (FTokens.IsSymbol('{')) return ParseBinary();
-        break;
-    case TTokenKind::tkEndOfText:
-        break;
     }
     Fail(TExpected::Value);
+}
+
+void TTextParser::ParseIdentifierValue() {
+    // The name stays in the window unless dotted parts follow.
+    std::string_view name = FTokens.Text();
+    if (FTokens.DotFollows()) {
+        FName = name;
+        while (FTokens.AppendDottedPart(FName)) {
+        }
+        name = FName;
+    }
+    // Null is stored as a byte 0, which inside a list would read as the list's end.
+    if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, "Null")) Fail(TExpected::Value);
+    FWriter.WriteIdent(CutName(name));
+    FTokens.Next();
 }
 
 void TTextParser::ParseFloat() {
