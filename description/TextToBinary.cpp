@@ -19,8 +19,8 @@
 
 namespace {
 
-// A dotted name longer than a short string is cut to its first 255 bytes, and further back to the end of a whole
-// character and a whole part, so that the cut name is still one that the text can hold.
+// A name longer than a short string is cut to its first 255 bytes, and further back to the end of a whole
+// character and, for a dotted name, a whole part, so that the cut name is still one that the text can hold.
 std::string_view CutName(std::string_view name) {
     if (name.size() <= 255) return name;
     name = name.substr(0, 255);
@@ -250,7 +250,7 @@ void TTextParser::BeginObject() {
         // A negative child position is dropped.
         if (childPosition >= 0) flags |= ffChildPos;
     }
-    FWriter.WritePrefixAndHeader(flags, childPosition, FClassName, FName);
+    FWriter.WritePrefixAndHeader(flags, childPosition, CutName(FClassName), CutName(FName));
 }
 
 void TTextParser::BeginItem() {

@@ -517,6 +517,20 @@ TEST(ConvertTextToBinary, DamagedTextsAreRefusedCleanly) {
     }
 }
 
+// A class or object name longer than a short string is cut behind a whole character, so that its text reads back.
+TEST(ConvertTextToBinary, AClassOrObjectNameCutToAShortStringEndsInAWholeCharacter) {
+    // 253 bytes and a character of three: the cut at 255 falls inside the character.
+    std::string name = std::string(253, 'H') + "\xE4\xBF\x9D";
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const std::string& header : {name, "A: " + name, name + ": TA"}) {
+        SCOPED_TRACE(header.substr(0, 8));
+        std::string binary = Convert(bom + "object " + header + "\nend\n");
+        std::string cut(253, 'H');
+        EXPECT_NE(binary.find(char(253) + cut), std::string::npos);
+        EXPECT_EQ(binary.find(cut + "\xE4"), std::string::npos);
+    }
+}
+
 TEST(ConvertTextToBinary, ADottedNameCutToAShortStringEndsInAWholePart) {
     std::string first(127, 'a'), part(126, 'b');
     // 127 + 1 + 126 + 1 + 126 bytes: the cut at 255 falls just behind the second ".".
