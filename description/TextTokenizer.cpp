@@ -444,7 +444,7 @@ void TTextTokenizer::ScanNumber() {
     while (HasFlag(p, cfFloatRun)) ++p;
     FKind = p != digitsEnd ? TTokenKind::tkFloat : TTokenKind::tkInteger;
     FSmallInteger = p == digitsEnd && digitsEnd != digits && digitsEnd - digits <= 18;
-    FIntegerValue = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
     FTokenEnd = p;
     if (HasFlag(p, cfSuffix)) {
         FSuffix = *p++;
