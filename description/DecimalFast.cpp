@@ -37,26 +37,36 @@ int BitLength128(TUInt128 value) {
     return low == 0 ? 0 : 64 - __builtin_clzll(low);
 }
 
-// Rounds value * 2^exponent (value > 0) exactly to the format, denormals and zero included; false beyond its
-// range.
-bool RoundWide(TUInt128 value, std::int64_t exponent, const TBinaryFormat& format, TRounded& rounded) {
-    int length = BitLength128(value);
-    std::int64_t leading = length - 1 + exponent;
+// The rounding changes at the halfway points, the odd multiples of half a unit. Less than half a unit of slack
+// reaches one multiple at most: at value itself or the next one above.
+bool MayCrossHalfway(TUInt128 value, TUInt128 half, TUInt128 slack) {
+    if (slack >= half) return true;
+    TUInt128 belowHalf = value & (half - 1);
+    if (belowHalf != 0 && slack < half - belowHalf) return false;
+    TUInt128 multiple = belowHalf == 0 ? value : value - belowHalf + half;
+    return (multiple & half) != 0;
+}
+
+// Rounds value * 2^exponent (value > 0) exactly to the format, denormals and zero included, when every number
+// from value to value + slack rounds alike; false when they may not or beyond the range.
+bool RoundWide(TUInt128 value, std::int64_t exponent, TUInt128 slack, const TBinaryFormat& format, TRounded& rounded) {
+    std::int64_t leading = BitLength128(value) - 1 + exponent;
     if (leading > format.MaxExponent) return false;
     std::int64_t quantum = std::max<std::int64_t>(leading, format.MinExponent) - format.Precision + 1;
     std::int64_t drop = quantum - exponent;
     rounded.Exponent = quantum;
     if (drop <= 0) {
         rounded.Significand = static_cast<std::uint64_t>(value) << -drop;
-        return true;
+        return slack == 0;
     }
-    // Below half a unit of the smallest denormal: zero.
-    if (drop > length) {
+    // Below half a unit of the smallest denormal (2^128 at least): zero.
+    if (drop > 128) {
         rounded.Significand = 0;
-        return true;
+        return slack <= ~value;
     }
-    std::uint64_t significand = drop == 128 ? 0 : static_cast<std::uint64_t>(value >> drop);
     TUInt128 half = TUInt128(1) << (drop - 1);
+    if (slack != 0 && MayCrossHalfway(value, half, slack)) return false;
+    std::uint64_t significand = drop == 128 ? 0 : static_cast<std::uint64_t>(value >> drop);
     TUInt128 rest = value & (half | (half - 1));
     if (rest > half || (rest == half && (significand & 1) != 0)) {
         std::uint64_t limit = format.Precision == 64 ? 0 : std::uint64_t(1) << format.Precision;
@@ -71,12 +81,11 @@ bool RoundWide(TUInt128 value, std::int64_t exponent, const TBinaryFormat& forma
 
 } // namespace
 
-// The value lies between a bound from below, Mantissa times a power of ten short of its true value, and a bound
-// from above that adds what the power, the product's dropped bits and the dropped digits can be worth. Rounding
-// is monotonic, so when both bounds round alike the value rounds so too.
+// The value lies between a bound from below, Mantissa times a power of ten short of its true value, and that
+// bound plus a slack of what the power, the product's dropped bits and the dropped digits can be worth.
 bool RoundFast(const TDecimalHead& head, const TBinaryFormat& format, TRounded& rounded) {
     if (!head.Truncated && head.Exponent >= 0 && head.Exponent <= 19)
-        return RoundWide(TUInt128(head.Mantissa) * PowersOfTen[head.Exponent], 0, format, rounded);
+        return RoundWide(TUInt128(head.Mantissa) * PowersOfTen[head.Exponent], 0, 0, format, rounded);
     if (head.Exponent < PowerMinExponent || head.Exponent > PowerMaxExponent) return false;
     TPowerOfTen power = PowerOfTenBelow(static_cast<int>(head.Exponent));
     int zeros = __builtin_clzll(head.Mantissa);
@@ -87,11 +96,7 @@ bool RoundFast(const TDecimalHead& head, const TBinaryFormat& format, TRounded& 
     // unit, power.Significand * 2^(zeros - 64) of these.
     TUInt128 slack = 4;
     if (head.Truncated) slack += (power.Significand >> (64 - zeros)) + 4;
-    if (lower > ~slack) return false;
-    std::int64_t exponent = power.Exponent + 64 - zeros;
-    TRounded upper;
-    if (!RoundWide(lower, exponent, format, rounded) || !RoundWide(lower + slack, exponent, format, upper)) return false;
-    return rounded == upper;
+    return RoundWide(lower, power.Exponent + 64 - zeros, slack, format, rounded);
 }
 #else
 bool RoundFast(const TDecimalHead&, const TBinaryFormat&, TRounded&) { return false; }
