@@ -8,30 +8,45 @@
 #include "platform/Stream.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct TFloatToken {
-    std::string Text;
+    std::string_view Text;
     char Suffix;
 };
 
-std::vector<TFloatToken> FloatTokens(const TBenchDocument& document) {
+// The floating numbers in document order, their texts side by side in one buffer as the reader meets them.
+struct TFloatTokens {
+    std::string Texts;
+    std::vector<TFloatToken> Tokens;
+};
+
+TFloatTokens FloatTokens(const TBenchDocument& document) {
     TMemoryStream source;
     source.WriteBuffer(document.Text.data(), static_cast<std::int64_t>(document.Text.size()));
     source.SetPosition(0);
-    std::vector<TFloatToken> tokens;
+    TFloatTokens floats;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
     TTextTokenizer tokenizer(source);
-    for (; tokenizer.Kind() != TTokenKind::tkEndOfText; tokenizer.Next())
-        if (tokenizer.Kind() == TTokenKind::tkFloat)
-            tokens.push_back({std::string(tokenizer.Text()), static_cast<char>(tokenizer.Suffix() | 0x20)});
-    return tokens;
+    for (; tokenizer.Kind() != TTokenKind::tkEndOfText; tokenizer.Next()) {
+        if (tokenizer.Kind() != TTokenKind::tkFloat) continue;
+        spans.emplace_back(floats.Texts.size(), tokenizer.Text().size());
+        floats.Texts += tokenizer.Text();
+        floats.Tokens.push_back({{}, static_cast<char>(tokenizer.Suffix() | 0x20)});
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        floats.Tokens[i].Text = std::string_view(floats.Texts).substr(spans[i].first, spans[i].second);
+    return floats;
 }
 
 template <typename Extended, typename Single, typename Double, typename Currency>
 void ParseAll(benchmark::State& state, Extended extended, Single single, Double dbl, Currency currency) {
-    static const std::vector<TFloatToken> tokens = FloatTokens(BenchDocument(2));
+    static const TFloatTokens floats = FloatTokens(BenchDocument(2));
+    const std::vector<TFloatToken>& tokens = floats.Tokens;
     for (auto _ : state) {
         for (const TFloatToken& token : tokens) {
             switch (token.Suffix) {

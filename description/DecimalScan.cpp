@@ -10,35 +10,62 @@ constexpr int KeptDigits = 19;
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// Eight characters at once, on little-endian hosts (the first character in the lowest byte).
-constexpr bool EightAtOnce = std::endian::native == std::endian::little;
+constexpr std::uint64_t PowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::uint64_t EightZeros = 0x3030303030303030;
 
-std::uint64_t Load8(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
+// The text's bytes from p on, eight at a time, the first in the lowest byte and zeros beyond the end. Never reads
+// outside the text: the last eight bytes are read and shifted when fewer than eight remain.
+class TWords {
+public:
+    TWords(const char* begin, const char* end) : FBegin(begin), FEnd(end) {}
+
+    std::uint64_t At(const char* p) const {
+        auto rest = static_cast<std::size_t>(FEnd - p);
+        if (rest >= 8) return Load(p);
+        if (rest == 0) return 0;
+        if (FEnd - FBegin >= 8) return Load(FEnd - 8) >> (8 * (8 - rest));
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i < rest; ++i) word |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        return word;
+    }
+
+private:
+    static std::uint64_t Load(const char* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+        return word;
+    }
+
+    const char* FBegin;
+    const char* FEnd;
+};
+
+// How many of the word's bytes are digits before the first one that is not. A byte below '0' borrows from the
+// bytes after it only, so those before it are tested exactly.
+int LeadingDigits(std::uint64_t word) {
+    std::uint64_t less = word - EightZeros;
+    std::uint64_t other = (less | (less + 0x7676767676767676)) & 0x8080808080808080;
+    return other == 0 ? 8 : __builtin_ctzll(other) / 8;
 }
 
-bool AreEightDigits(std::uint64_t word) {
-    return ((word & 0xF0F0F0F0F0F0F0F0) | (((word + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
-           0x3333333333333333;
+int LeadingZeros(std::uint64_t word) {
+    std::uint64_t other = word ^ EightZeros;
+    return other == 0 ? 8 : __builtin_ctzll(other) / 8;
 }
 
-// The value of eight digits, combined in pairs, fours and the eight.
-std::uint64_t EightDigitsValue(std::uint64_t word) {
-    word -= 0x3030303030303030;
+// The value of the word's first count (1 to 8) digits: shifted to the top, the rest become leading zeros; then
+// pairs, fours and the eight are combined.
+std::uint64_t DigitsValue(std::uint64_t word, int count) {
+    word = (word - EightZeros) << (8 * (8 - count));
     word = (word * 10) + (word >> 8);
     return (((word & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
             (((word >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
            32;
 }
 
-constexpr std::uint64_t EightZeros = 0x3030303030303030;
-
-const char* SkipZeros(const char* p, const char* end) {
-    if constexpr (EightAtOnce)
-        while (end - p >= 8 && Load8(p) == EightZeros) p += 8;
-    while (p != end && *p == '0') ++p;
+const char* SkipZeros(const TWords& words, const char* p) {
+    for (int count = 8; count == 8; p += count) count = LeadingZeros(words.At(p));
     return p;
 }
 
@@ -46,37 +73,45 @@ const char* SkipZeros(const char* p, const char* end) {
 // power of ten. Digits of the fraction lower the exponent; leading zeros must have been skipped.
 class TDigitReader {
 public:
-    explicit TDigitReader(TDecimalHead& head) : FHead(head) {}
+    TDigitReader(TDecimalHead& head, const TWords& words) : FHead(head), FWords(words) {}
 
     const char* Read(const char* p, const char* end, bool fraction) {
-        const char* start = p;
-        if constexpr (EightAtOnce) {
-            while (FKept <= KeptDigits - 8 && end - p >= 8 && AreEightDigits(Load8(p))) {
-                FHead.Mantissa = FHead.Mantissa * 100000000 + EightDigitsValue(Load8(p));
-                FKept += 8;
-                p += 8;
-            }
+        for (;;) {
+            std::uint64_t word = FWords.At(p);
+            int count = LeadingDigits(word);
+            if (count == 0) return p;
+            if (FKept + count > KeptDigits) return ReadLong(p, end, fraction);
+            FHead.Mantissa = FHead.Mantissa * PowersOfTen[count] + DigitsValue(word, count);
+            FKept += count;
+            p += count;
+            if (fraction) FHead.Exponent -= count;
+            if (count < 8) return p;
         }
-        for (; FKept < KeptDigits && p != end && IsDigit(*p); ++p, ++FKept)
-            FHead.Mantissa = FHead.Mantissa * 10 + std::uint64_t(*p - '0');
-        if (fraction) FHead.Exponent -= p - start;
-        return FKept < KeptDigits ? p : Drop(p, end, fraction);
     }
 
 private:
+    // The last kept digits one at a time, then the dropped ones.
+    const char* ReadLong(const char* p, const char* end, bool fraction) {
+        const char* start = p;
+        for (; FKept < KeptDigits && p != end && IsDigit(*p); ++p, ++FKept)
+            FHead.Mantissa = FHead.Mantissa * 10 + std::uint64_t(*p - '0');
+        if (fraction) FHead.Exponent -= p - start;
+        return Drop(p, end, fraction);
+    }
+
     // Digits beyond the kept ones: each of the whole part raises the exponent.
     const char* Drop(const char* p, const char* end, bool fraction) {
         const char* start = p;
         for (; p != end && IsDigit(*p); ++p) {
             if (*p != '0') FHead.Truncated = true;
-            if constexpr (EightAtOnce)
-                while (end - p >= 9 && Load8(p + 1) == EightZeros) p += 8;
+            while (end - p >= 9 && FWords.At(p + 1) == EightZeros) p += 8;
         }
         if (!fraction) FHead.Exponent += p - start;
         return p;
     }
 
     TDecimalHead& FHead;
+    const TWords& FWords;
     int FKept = 0;
 };
 
@@ -104,13 +139,14 @@ bool ScanDecimal(std::string_view text, TDecimalHead& head) {
         ++p;
     }
     const char* digits = p;
-    TDigitReader reader(head);
-    p = reader.Read(SkipZeros(p, end), end, false);
+    TWords words(text.data(), end);
+    TDigitReader reader(head, words);
+    p = reader.Read(SkipZeros(words, p), end, false);
     bool anyDigit = p != digits;
     if (p != end && *p == '.') {
         const char* fraction = ++p;
         if (head.Mantissa == 0) {
-            p = SkipZeros(p, end);
+            p = SkipZeros(words, p);
             head.Exponent -= p - fraction;
         }
         p = reader.Read(p, end, true);
