@@ -75,39 +75,30 @@ class TDigitReader {
 public:
     TDigitReader(TDecimalHead& head, const TWords& words) : FHead(head), FWords(words) {}
 
-    const char* Read(const char* p, const char* end, bool fraction) {
+    const char* Read(const char* p, bool fraction) {
         for (;;) {
             std::uint64_t word = FWords.At(p);
             int count = LeadingDigits(word);
             if (count == 0) return p;
-            if (FKept + count > KeptDigits) return ReadLong(p, end, fraction);
-            FHead.Mantissa = FHead.Mantissa * PowersOfTen[count] + DigitsValue(word, count);
-            FKept += count;
+            int kept = std::min(count, KeptDigits - FKept);
+            if (kept > 0) {
+                FHead.Mantissa = FHead.Mantissa * PowersOfTen[kept] + DigitsValue(word, kept);
+                FKept += kept;
+                if (fraction) FHead.Exponent -= kept;
+            }
+            if (kept < count) Drop(word, kept, count, fraction);
             p += count;
-            if (fraction) FHead.Exponent -= count;
             if (count < 8) return p;
         }
     }
 
 private:
-    // The last kept digits one at a time, then the dropped ones.
-    const char* ReadLong(const char* p, const char* end, bool fraction) {
-        const char* start = p;
-        for (; FKept < KeptDigits && p != end && IsDigit(*p); ++p, ++FKept)
-            FHead.Mantissa = FHead.Mantissa * 10 + std::uint64_t(*p - '0');
-        if (fraction) FHead.Exponent -= p - start;
-        return Drop(p, end, fraction);
-    }
-
-    // Digits beyond the kept ones: each of the whole part raises the exponent.
-    const char* Drop(const char* p, const char* end, bool fraction) {
-        const char* start = p;
-        for (; p != end && IsDigit(*p); ++p) {
-            if (*p != '0') FHead.Truncated = true;
-            while (end - p >= 9 && FWords.At(p + 1) == EightZeros) p += 8;
-        }
-        if (!fraction) FHead.Exponent += p - start;
-        return p;
+    // The word's digits from kept to count are beyond the kept ones: each of the whole part raises the exponent.
+    void Drop(std::uint64_t word, int kept, int count, bool fraction) {
+        std::uint64_t dropped = (word ^ EightZeros) >> (8 * kept);
+        if (count < 8) dropped &= (std::uint64_t(1) << (8 * (count - kept))) - 1;
+        if (dropped != 0) FHead.Truncated = true;
+        if (!fraction) FHead.Exponent += count - kept;
     }
 
     TDecimalHead& FHead;
@@ -141,7 +132,7 @@ bool ScanDecimal(std::string_view text, TDecimalHead& head) {
     const char* digits = p;
     TWords words(text.data(), end);
     TDigitReader reader(head, words);
-    p = reader.Read(SkipZeros(words, p), end, false);
+    p = reader.Read(SkipZeros(words, p), false);
     bool anyDigit = p != digits;
     if (p != end && *p == '.') {
         const char* fraction = ++p;
@@ -149,7 +140,7 @@ bool ScanDecimal(std::string_view text, TDecimalHead& head) {
             p = SkipZeros(words, p);
             head.Exponent -= p - fraction;
         }
-        p = reader.Read(p, end, true);
+        p = reader.Read(p, true);
         anyDigit = anyDigit || p != fraction;
     }
     if (!anyDigit) return false;
