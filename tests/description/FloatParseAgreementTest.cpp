@@ -1,5 +1,6 @@
 // The fast conversion against the big-number one it replaced: the same bits and the same errors for decimals of
-// every shape. FLOAT_PARSE_AGREEMENT_SCALE multiplies the number of random cases (for long runs by hand).
+// every shape. For long runs by hand, FLOAT_PARSE_AGREEMENT_SCALE multiplies the number of random cases and
+// FLOAT_PARSE_AGREEMENT_SEED changes them.
 #include "description/FloatFormat.h"
 #include "description/FloatParse.h"
 #include "FloatParseReference.h"
@@ -191,10 +192,15 @@ std::string RandomDecimal(std::mt19937_64& random, int minExponent, int maxExpon
     return Reshape(digits + "E" + std::to_string(exponent), random);
 }
 
+std::uint64_t Seed(std::uint64_t base) {
+    const char* seed = std::getenv("FLOAT_PARSE_AGREEMENT_SEED");
+    return seed == nullptr ? base : base + std::strtoull(seed, nullptr, 10) * 1000;
+}
+
 } // namespace
 
 TEST(FloatParseAgreement, HalfwayPointsAndTheirNeighboursOfEveryFormat) {
-    std::mt19937_64 random(7);
+    std::mt19937_64 random(Seed(7));
     for (const TFormat& format : Formats) {
         SCOPED_TRACE(format.name);
         int count = (format.precision == 64 ? 60 : 300) * Scale();
@@ -213,7 +219,7 @@ TEST(FloatParseAgreement, RandomDecimalsOverTheRangeOfEveryKind) {
         {"currency", -45, 25},     {"writer's", -22, 20}, {"near the ends of extended", 4900, 4935},
         {"near the smallest extended", -4990, -4940},
     };
-    std::mt19937_64 random(11);
+    std::mt19937_64 random(Seed(11));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < 4000 * Scale(); ++i) ExpectAgreement(RandomDecimal(random, c.minExponent, c.maxExponent));
@@ -221,7 +227,7 @@ TEST(FloatParseAgreement, RandomDecimalsOverTheRangeOfEveryKind) {
 }
 
 TEST(FloatParseAgreement, TheWritersFormsOfRandomValues) {
-    std::mt19937_64 random(13);
+    std::mt19937_64 random(Seed(13));
     for (int i = 0; i < 1000 * Scale(); ++i) {
         TExtended value{random(), static_cast<std::uint16_t>(random())};
         if (value.BiasedExponent() != 0) value.Significand |= std::uint64_t(1) << 63;
@@ -239,7 +245,7 @@ TEST(FloatParseAgreement, TheWritersFormsOfRandomValues) {
 
 TEST(FloatParseAgreement, MalformedAndOddTexts) {
     const char alphabet[] = "0123456789.-+eE";
-    std::mt19937_64 random(17);
+    std::mt19937_64 random(Seed(17));
     for (int i = 0; i < 50000 * Scale(); ++i) {
         std::string text;
         for (std::size_t k = random() % 12; k > 0; --k) text += alphabet[random() % (sizeof alphabet - 1)];
