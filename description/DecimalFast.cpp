@@ -79,13 +79,31 @@ bool RoundWide(TUInt128 value, std::int64_t exponent, TUInt128 slack, const TBin
     return true;
 }
 
-} // namespace
+// A normal result of a value with its leading bit at 127: the significand is the top Precision bits.
+template <const TBinaryFormat& Format>
+bool RoundNormal(TUInt128 value, std::int64_t exponent, TUInt128 slack, TRounded& rounded) {
+    constexpr int Drop = 128 - Format.Precision;
+    constexpr TUInt128 Half = TUInt128(1) << (Drop - 1);
+    if (MayCrossHalfway(value, Half, slack)) return false;
+    auto significand = static_cast<std::uint64_t>(value >> Drop);
+    TUInt128 rest = value & (Half | (Half - 1));
+    rounded.Exponent = exponent + Drop;
+    if (rest > Half || (rest == Half && (significand & 1) != 0)) {
+        constexpr std::uint64_t Limit = Format.Precision == 64 ? 0 : std::uint64_t(1) << Format.Precision;
+        if (++significand == Limit) {
+            significand = std::uint64_t(1) << (Format.Precision - 1);
+            if (++rounded.Exponent + Format.Precision - 1 > Format.MaxExponent) return false;
+        }
+    }
+    rounded.Significand = significand;
+    return true;
+}
 
 // The value lies between a bound from below, Mantissa times a power of ten short of its true value, and that
 // bound plus a slack of what the power, the product's dropped bits and the dropped digits can be worth.
-bool RoundFast(const TDecimalHead& head, const TBinaryFormat& format, TRounded& rounded) {
+template <const TBinaryFormat& Format> bool RoundFastTo(const TDecimalHead& head, TRounded& rounded) {
     if (!head.Truncated && head.Exponent >= 0 && head.Exponent <= 19)
-        return RoundWide(TUInt128(head.Mantissa) * PowersOfTen[head.Exponent], 0, 0, format, rounded);
+        return RoundWide(TUInt128(head.Mantissa) * PowersOfTen[head.Exponent], 0, 0, Format, rounded);
     if (head.Exponent < PowerMinExponent || head.Exponent > PowerMaxExponent) return false;
     TPowerOfTen power = PowerOfTenBelow(static_cast<int>(head.Exponent));
     int zeros = __builtin_clzll(head.Mantissa);
@@ -96,7 +114,27 @@ bool RoundFast(const TDecimalHead& head, const TBinaryFormat& format, TRounded& 
     // unit, power.Significand * 2^(zeros - 64) of these.
     TUInt128 slack = 4;
     if (head.Truncated) slack += (power.Significand >> (64 - zeros)) + 4;
-    return RoundWide(lower, power.Exponent + 64 - zeros, slack, format, rounded);
+    std::int64_t exponent = power.Exponent + 64 - zeros;
+    // Both factors had their leading bit at 63 and 127: the product's is at 127 or 126.
+    int shift = static_cast<int>(lower >> 127) ^ 1;
+    lower <<= shift;
+    slack <<= shift;
+    exponent -= shift;
+    std::int64_t leading = 127 + exponent;
+    if (leading < Format.MinExponent || leading > Format.MaxExponent)
+        return RoundWide(lower, exponent, slack, Format, rounded);
+    return RoundNormal<Format>(lower, exponent, slack, rounded);
+}
+
+} // namespace
+
+bool RoundFast(const TDecimalHead& head, const TBinaryFormat& format, TRounded& rounded) {
+    switch (format.Precision) {
+    case ExtendedFormat.Precision: return RoundFastTo<ExtendedFormat>(head, rounded);
+    case DoubleFormat.Precision: return RoundFastTo<DoubleFormat>(head, rounded);
+    case SingleFormat.Precision: return RoundFastTo<SingleFormat>(head, rounded);
+    default: return false;
+    }
 }
 #else
 bool RoundFast(const TDecimalHead&, const TBinaryFormat&, TRounded&) { return false; }

@@ -69,41 +69,53 @@ const char* SkipZeros(const TWords& words, const char* p) {
     return p;
 }
 
-// Reads the digits from p on into the head: the first 19 significant ones into the mantissa, the rest only as a
-// power of ten. Digits of the fraction lower the exponent; leading zeros must have been skipped.
+// Reads the digits from p on: the first 19 significant ones into the mantissa, the rest only as a power of ten.
+// Digits of the fraction lower the exponent; leading zeros must have been skipped. Holds its state itself, so that
+// it stays in registers.
 class TDigitReader {
 public:
-    TDigitReader(TDecimalHead& head, const TWords& words) : FHead(head), FWords(words) {}
+    explicit TDigitReader(const TWords& words) : FWords(words) {}
 
-    const char* Read(const char* p, bool fraction) {
+    template <bool Fraction> const char* Read(const char* p) {
         for (;;) {
             std::uint64_t word = FWords.At(p);
             int count = LeadingDigits(word);
             if (count == 0) return p;
             int kept = std::min(count, KeptDigits - FKept);
             if (kept > 0) {
-                FHead.Mantissa = FHead.Mantissa * PowersOfTen[kept] + DigitsValue(word, kept);
+                FMantissa = FMantissa * PowersOfTen[kept] + DigitsValue(word, kept);
                 FKept += kept;
-                if (fraction) FHead.Exponent -= kept;
+                if (Fraction) FExponent -= kept;
             }
-            if (kept < count) Drop(word, kept, count, fraction);
+            if (kept < count) Drop<Fraction>(word, kept, count);
             p += count;
             if (count < 8) return p;
         }
     }
 
-private:
-    // The word's digits from kept to count are beyond the kept ones: each of the whole part raises the exponent.
-    void Drop(std::uint64_t word, int kept, int count, bool fraction) {
-        std::uint64_t dropped = (word ^ EightZeros) >> (8 * kept);
-        if (count < 8) dropped &= (std::uint64_t(1) << (8 * (count - kept))) - 1;
-        if (dropped != 0) FHead.Truncated = true;
-        if (!fraction) FHead.Exponent += count - kept;
+    void AddExponent(std::int64_t exponent) { FExponent += exponent; }
+    std::uint64_t Mantissa() const { return FMantissa; }
+
+    void Fill(TDecimalHead& head) const {
+        head.Mantissa = FMantissa;
+        head.Exponent = FMantissa == 0 ? 0 : FExponent;
+        head.Truncated = FTruncated;
     }
 
-    TDecimalHead& FHead;
+private:
+    // The word's digits from kept to count are beyond the kept ones: each of the whole part raises the exponent.
+    template <bool Fraction> void Drop(std::uint64_t word, int kept, int count) {
+        std::uint64_t dropped = (word ^ EightZeros) >> (8 * kept);
+        if (count < 8) dropped &= (std::uint64_t(1) << (8 * (count - kept))) - 1;
+        if (dropped != 0) FTruncated = true;
+        if (!Fraction) FExponent += count - kept;
+    }
+
     const TWords& FWords;
+    std::uint64_t FMantissa = 0;
+    std::int64_t FExponent = 0;
     int FKept = 0;
+    bool FTruncated = false;
 };
 
 // The exponent behind "E": an optional sign and at least one digit, up to the end.
@@ -125,32 +137,30 @@ bool ReadExponent(const char* p, const char* end, std::int64_t& exponent) {
 bool ScanDecimal(std::string_view text, TDecimalHead& head) {
     const char* p = text.data();
     const char* end = p + text.size();
-    if (p != end && *p == '-') {
-        head.Negative = true;
-        ++p;
-    }
+    head.Negative = p != end && *p == '-';
+    if (head.Negative) ++p;
     const char* digits = p;
     TWords words(text.data(), end);
-    TDigitReader reader(head, words);
-    p = reader.Read(SkipZeros(words, p), false);
+    TDigitReader reader(words);
+    p = reader.Read<false>(SkipZeros(words, p));
     bool anyDigit = p != digits;
     if (p != end && *p == '.') {
         const char* fraction = ++p;
-        if (head.Mantissa == 0) {
+        if (reader.Mantissa() == 0) {
             p = SkipZeros(words, p);
-            head.Exponent -= p - fraction;
+            reader.AddExponent(fraction - p);
         }
-        p = reader.Read(p, true);
+        p = reader.Read<true>(p);
         anyDigit = anyDigit || p != fraction;
     }
     if (!anyDigit) return false;
     if (p != end && (*p == 'E' || *p == 'e')) {
         std::int64_t exponent = 0;
         if (!ReadExponent(p + 1, end, exponent)) return false;
-        head.Exponent += exponent;
+        reader.AddExponent(exponent);
     } else if (p != end) {
         return false;
     }
-    if (head.Mantissa == 0) head.Exponent = 0;
+    reader.Fill(head);
     return true;
 }
