@@ -64,7 +64,8 @@ std::uint64_t DigitsValue(std::uint64_t word, int count) {
            32;
 }
 
-const char* SkipZeros(const TWords& words, const char* p) {
+const char* SkipZeros(const TWords& words, const char* p, const char* end) {
+    if (p == end || *p != '0') return p;
     for (int count = 8; count == 8; p += count) count = LeadingZeros(words.At(p));
     return p;
 }
@@ -142,12 +143,12 @@ bool ScanDecimal(std::string_view text, TDecimalHead& head) {
     const char* digits = p;
     TWords words(text.data(), end);
     TDigitReader reader(words);
-    p = reader.Read<false>(SkipZeros(words, p));
+    p = reader.Read<false>(SkipZeros(words, p, end));
     bool anyDigit = p != digits;
     if (p != end && *p == '.') {
         const char* fraction = ++p;
         if (reader.Mantissa() == 0) {
-            p = SkipZeros(words, p);
+            p = SkipZeros(words, p, end);
             reader.AddExponent(fraction - p);
         }
         p = reader.Read<true>(p);
