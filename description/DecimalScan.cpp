@@ -13,8 +13,8 @@ bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 constexpr std::uint64_t PowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 constexpr std::uint64_t EightZeros = 0x3030303030303030;
 
-// The text's bytes from p on, eight at a time, the first in the lowest byte and zeros beyond the end. Never reads
-// outside the text: the last eight bytes are read and shifted when fewer than eight remain.
+// The text's bytes from p on, eight at a time, the first in the lowest byte and zeros beyond the end. Never
+// reads outside the text: the last eight bytes are read and shifted when fewer than eight remain.
 class TWords {
 public:
     TWords(const char* begin, const char* end) : FBegin(begin), FEnd(end) {}
@@ -25,7 +25,8 @@ public:
         if (rest == 0) return 0;
         if (FEnd - FBegin >= 8) return Load(FEnd - 8) >> (8 * (8 - rest));
         std::uint64_t word = 0;
-        for (std::size_t i = 0; i < rest; ++i) word |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        for (std::size_t i = 0; i < rest; ++i)
+            word |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
         return word;
     }
 
@@ -70,9 +71,9 @@ const char* SkipZeros(const TWords& words, const char* p, const char* end) {
     return p;
 }
 
-// Reads the digits from p on: the first 19 significant ones into the mantissa, the rest only as a power of ten.
-// Digits of the fraction lower the exponent; leading zeros must have been skipped. Holds its state itself, so that
-// it stays in registers.
+// Reads the digits from p on: the first 19 significant ones into the mantissa, the rest only as a power of
+// ten. Digits of the fraction lower the exponent; leading zeros must have been skipped. Holds its state itself,
+// so that it stays in registers.
 class TDigitReader {
 public:
     explicit TDigitReader(const TWords& words) : FWords(words) {}
@@ -104,7 +105,8 @@ public:
     }
 
 private:
-    // The word's digits from kept to count are beyond the kept ones: each of the whole part raises the exponent.
+    // The word's digits from kept to count are beyond the kept ones: each of the whole part raises the
+    // exponent.
     template <bool Fraction> void Drop(std::uint64_t word, int kept, int count) {
         std::uint64_t dropped = (word ^ EightZeros) >> (8 * kept);
         if (count < 8) dropped &= (std::uint64_t(1) << (8 * (count - kept))) - 1;

@@ -51,10 +51,11 @@ TEST(DecimalScan, KeepsNineteenSignificantDigitsAndThePowerOfTen) {
 }
 
 TEST(DecimalScan, RefusesEveryOtherNotation) {
-    const char* texts[] = {"",         "-",          ".",         "-.",         "+1",         "1e",
-                           "1E+",      "1E-",        "E5",        "1.2.3",      "1..2",       "--1",
-                           "1-2",      "1 ",         " 1",        "1x",         "12345678x",  "123456789012345678901x",
-                           "1E5x",     "1E5.",       "0.0000000x", "1Ee5",      "1E+-5",      "1.5E 5"};
+    const char* texts[] = {
+        "",     "-",     ".",     "-.",    "+1",     "1e",       "1E+",         "1E-",
+        "E5",   "1.2.3", "1..2",  "--1",   "1-2",    "1 ",       " 1",          "1x",
+        "1E5x", "1E5.",  "1Ee5",  "1E+-5", "1.5E 5", "12345678x", "0.0000000x", "123456789012345678901x",
+    };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         TDecimalHead head;
