@@ -1,6 +1,6 @@
-// The fast conversion against the big-number one it replaced: the same bits and the same errors for decimals of
-// every shape. For long runs by hand, FLOAT_PARSE_AGREEMENT_SCALE multiplies the number of random cases and
-// FLOAT_PARSE_AGREEMENT_SEED changes them.
+// The fast conversion against the big-number one it replaced: the same bits and the same errors for decimals
+// of every shape. For long runs by hand, FLOAT_PARSE_AGREEMENT_SCALE multiplies the number of random cases
+// and FLOAT_PARSE_AGREEMENT_SEED changes them.
 #include "description/FloatFormat.h"
 #include "description/FloatParse.h"
 #include "FloatParseReference.h"
@@ -29,20 +29,28 @@ struct TOutcome {
     friend bool operator==(const TOutcome&, const TOutcome&) = default;
 };
 
-template <typename Convert> TOutcome Outcome(Convert convert) {
-    TOutcome outcome;
-    try {
-        convert(outcome);
-    } catch (const Exception& e) {
-        outcome.Error = std::string(e.ClassName()) + ": " + e.what();
-    }
-    return outcome;
-}
-
 template <typename T> std::uint64_t Bits(T value) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof value);
     return bits;
+}
+
+void Record(TOutcome& outcome, TExtended value) {
+    outcome.Bits = value.Significand;
+    outcome.High = value.SignExponent;
+}
+void Record(TOutcome& outcome, double value) { outcome.Bits = Bits(value); }
+void Record(TOutcome& outcome, float value) { outcome.Bits = Bits(value); }
+void Record(TOutcome& outcome, std::int64_t value) { outcome.Bits = static_cast<std::uint64_t>(value); }
+
+template <typename T> TOutcome Outcome(T (*convert)(std::string_view), const std::string& text) {
+    TOutcome outcome;
+    try {
+        Record(outcome, convert(text));
+    } catch (const Exception& e) {
+        outcome.Error = std::string(e.ClassName()) + ": " + e.what();
+    }
+    return outcome;
 }
 
 // All four conversions of the text, by the fast and by the former implementation.
@@ -53,20 +61,16 @@ void ExpectAgreement(const std::string& text) {
         TOutcome fast, former;
     };
     const TPair pairs[] = {
-        {"extended", Outcome([&](TOutcome& o) { auto v = ::ParseExtended(text); o.Bits = v.Significand, o.High = v.SignExponent; }),
-         Outcome([&](TOutcome& o) { auto v = Former::ParseExtended(text); o.Bits = v.Significand, o.High = v.SignExponent; })},
-        {"double", Outcome([&](TOutcome& o) { o.Bits = Bits(::ParseDouble(text)); }),
-         Outcome([&](TOutcome& o) { o.Bits = Bits(Former::ParseDouble(text)); })},
-        {"single", Outcome([&](TOutcome& o) { o.Bits = Bits(::ParseSingle(text)); }),
-         Outcome([&](TOutcome& o) { o.Bits = Bits(Former::ParseSingle(text)); })},
-        {"currency", Outcome([&](TOutcome& o) { o.Bits = static_cast<std::uint64_t>(::ParseCurrency(text)); }),
-         Outcome([&](TOutcome& o) { o.Bits = static_cast<std::uint64_t>(Former::ParseCurrency(text)); })},
+        {"extended", Outcome(ParseExtended, text), Outcome(Former::ParseExtended, text)},
+        {"double", Outcome(ParseDouble, text), Outcome(Former::ParseDouble, text)},
+        {"single", Outcome(ParseSingle, text), Outcome(Former::ParseSingle, text)},
+        {"currency", Outcome(ParseCurrency, text), Outcome(Former::ParseCurrency, text)},
     };
     for (const auto& pair : pairs) {
         if (pair.fast == pair.former) continue;
-        ADD_FAILURE() << pair.kind << " of \"" << text << "\": " << std::hex << pair.fast.Bits << " " << pair.fast.High
-                      << " '" << pair.fast.Error << "' instead of " << pair.former.Bits << " " << pair.former.High
-                      << " '" << pair.former.Error << "'";
+        ADD_FAILURE() << pair.kind << " of \"" << text << "\": " << std::hex << pair.fast.Bits << " "
+                      << pair.fast.High << " '" << pair.fast.Error << "' instead of " << pair.former.Bits
+                      << " " << pair.former.High << " '" << pair.former.Error << "'";
     }
 }
 
@@ -93,7 +97,8 @@ std::string ExactDecimal(unsigned __int128 value, int exponent) {
             rest = part % 1000000000;
         }
         while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
-        for (int k = 0; k < 9; ++k, rest /= 10) digits.insert(digits.begin(), static_cast<char>('0' + rest % 10));
+        for (int k = 0; k < 9; ++k, rest /= 10)
+            digits.insert(digits.begin(), static_cast<char>('0' + rest % 10));
     }
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     return digits + "E" + std::to_string(exponent < 0 ? exponent : 0);
@@ -112,8 +117,8 @@ std::string Increment(std::string digits) {
     return "1" + digits;
 }
 
-// The digits "E" power cut to count digits (a little below), cut and raised (a little above), or rounded half up
-// as the text writer rounds.
+// The digits "E" power cut to count digits (a little below), cut and raised (a little above), or rounded half
+// up as the text writer rounds.
 enum class TCut { Down, Up, HalfUp };
 std::string Cut(const std::string& exact, std::size_t count, TCut cut) {
     std::size_t e = exact.find('E');
@@ -151,10 +156,11 @@ struct TFormat {
     int minExponent;
     int maxExponent;
 };
-constexpr TFormat Formats[] = {{"extended", 64, -16382, 16383}, {"double", 53, -1022, 1023}, {"single", 24, -126, 127}};
+constexpr TFormat Formats[] = {
+    {"extended", 64, -16382, 16383}, {"double", 53, -1022, 1023}, {"single", 24, -126, 127}};
 
-// The texts around one binary value of the format: the value, the halfway point to its upper neighbour, and both
-// cut to few and many digits on either side.
+// The texts around one binary value of the format: the value, the halfway point to its upper neighbour, and
+// both cut to few and many digits on either side.
 std::vector<std::string> TextsAroundValue(const TFormat& format, std::mt19937_64& random) {
     int lowest = format.minExponent - format.precision + 1;
     bool denormal = random() % 8 == 0;
@@ -162,17 +168,17 @@ std::vector<std::string> TextsAroundValue(const TFormat& format, std::mt19937_64
     std::uint64_t significand = random() & (top - 1);
     if (!denormal) significand |= std::uint64_t(1) << (format.precision - 1);
     if (significand == 0) significand = 1;
-    int exponent = denormal ? lowest : lowest + static_cast<int>(random() % (format.maxExponent - format.minExponent + 1));
+    int range = format.maxExponent - format.minExponent + 1;
+    int exponent = denormal ? lowest : lowest + static_cast<int>(random() % range);
     if (random() % 16 == 0) significand |= ~(std::uint64_t(1) << (format.precision - 1)) & (top - 1);
     std::string value = ExactDecimal(significand, exponent);
     std::string half = ExactDecimal((static_cast<unsigned __int128>(significand) << 1) | 1, exponent - 1);
     std::vector<std::string> texts = {value, half};
     for (const std::string& exact : {value, half}) {
         std::size_t length = exact.find('E');
-        for (std::size_t count : {std::size_t(1) + random() % 40, std::size_t(15), std::size_t(16), std::size_t(17),
-                                  std::size_t(18), std::size_t(19), std::size_t(20), std::size_t(21), length - 1}) {
+        const std::size_t counts[] = {1 + random() % 40, 15, 16, 17, 18, 19, 20, 21, length - 1};
+        for (std::size_t count : counts)
             for (TCut cut : {TCut::Down, TCut::Up, TCut::HalfUp}) texts.push_back(Cut(exact, count, cut));
-        }
         texts.push_back(Reshape(exact, random));
     }
     return texts;
@@ -222,7 +228,8 @@ TEST(FloatParseAgreement, RandomDecimalsOverTheRangeOfEveryKind) {
     std::mt19937_64 random(Seed(11));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int i = 0; i < 4000 * Scale(); ++i) ExpectAgreement(RandomDecimal(random, c.minExponent, c.maxExponent));
+        for (int i = 0; i < 4000 * Scale(); ++i)
+            ExpectAgreement(RandomDecimal(random, c.minExponent, c.maxExponent));
     }
 }
 
@@ -233,7 +240,9 @@ TEST(FloatParseAgreement, TheWritersFormsOfRandomValues) {
         if (value.BiasedExponent() != 0) value.Significand |= std::uint64_t(1) << 63;
         if (value.IsNaN() || value.IsInfinite()) continue;
         double near = static_cast<double>(static_cast<std::int64_t>(random())) * 1e-12;
-        for (const TExtended& v : {value, TExtended::FromDouble(near), TExtended::FromDouble(static_cast<float>(near))}) {
+        TExtended nearDouble = TExtended::FromDouble(near);
+        TExtended nearSingle = TExtended::FromDouble(static_cast<float>(near));
+        for (const TExtended& v : {value, nearDouble, nearSingle}) {
             ExpectAgreement(FormatGeneralFloat(v, 15));
             ExpectAgreement(FormatGeneralFloat(v, 16));
             ExpectAgreement(FormatGeneralFloat(v, 17));
@@ -256,7 +265,8 @@ TEST(FloatParseAgreement, MalformedAndOddTexts) {
         "0E99999999999999999999", "1E99999999999999999999", "1E-99999999999999999999", "0.0000", "-0", "000",
         "9223372036854775807.5", "-9223372036854775808.5", "18446744073709551615", "18446744073709551616",
         "1189731495357232E4917", "1.189731495357233E4932", "179769313486232E294", "3.40282346638529E38",
-        "9.22337203685478E18", "9223372036854780000.5", "1.18973149535723176502E4932", "1.18973149535723176503E4932",
+        "9.22337203685478E18", "9223372036854780000.5", "1.18973149535723176502E4932",
+        "1.18973149535723176503E4932",
     };
     for (const char* text : texts) ExpectAgreement(text);
 }
