@@ -1,5 +1,7 @@
 #include "BinaryWriter.h"
 
+#include "JoinedText.h"
+
 #include "platform/Stream.h"
 #include "platform/Unicode.h"
 
@@ -24,7 +26,7 @@ void TBinaryWriter::WriteExtended(const TExtended& value) {
     WriteBytes(bytes.data(), bytes.size());
 }
 
-void TBinaryWriter::WriteShortString(std::string_view bytes) {
+void TBinaryWriter::WriteLongShortString(std::string_view bytes) {
     std::size_t count = std::min<std::size_t>(bytes.size(), 255);
     if (count + 1 <= ChunkSize - FUsed) {
         FChunk[FUsed] = static_cast<char>(count);
@@ -41,9 +43,21 @@ void TBinaryWriter::WriteLargeBytes(const void* data, std::size_t count) {
     if (count <= ChunkSize) {
         std::memcpy(FChunk, data, count);
         FUsed = count;
+    } else if (FTarget) {
+        FTarget->WriteBuffer(data, static_cast<std::int64_t>(count));
     } else {
         FBytes.append(static_cast<const char*>(data), count);
     }
+}
+
+void TBinaryWriter::CommitToTarget() const {
+    if (!FBytes.empty()) {
+        FTarget->WriteBuffer(FBytes.data(), static_cast<std::int64_t>(FBytes.size()));
+        FBytes.clear();
+    }
+    if (FUsed == 0) return;
+    FTarget->WriteBuffer(FChunk, static_cast<std::int64_t>(FUsed));
+    FUsed = 0;
 }
 
 void TBinaryWriter::WriteSignature() { WriteBytes(FilerSignature.data(), FilerSignature.size()); }
@@ -93,6 +107,23 @@ void TBinaryWriter::WriteString(std::u16string_view value) {
     } else {
         WriteUtf16AsUtf8(value, out);
     }
+}
+
+void TBinaryWriter::WriteJoinedString(std::string_view text, std::size_t units, bool surrogates) {
+    // Every character beyond ASCII takes more bytes than units.
+    if (text.size() == units) {
+        if (units == 0) return WriteWideString({});
+        return WriteNarrowString(text, true);
+    }
+    std::size_t utf8Length = surrogates ? JoinedUtf8Length(text) : text.size();
+    if (utf8Length >= 2 * units) {
+        std::u16string utf16;
+        AppendJoinedToUtf16(utf16, text);
+        return WriteWideString(utf16);
+    }
+    if (!surrogates) return WriteNarrowString(text, false);
+    WriteNarrowHeader(utf8Length, false);
+    WriteJoinedAsUtf8(text, Room(utf8Length));
 }
 
 char* TBinaryWriter::Room(std::size_t count) {

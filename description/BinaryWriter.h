@@ -1,6 +1,6 @@
 #pragma once
-// Collects the primitives of a binary description in memory, little-endian on any host, and hands them to a
-// stream in one piece.
+// Collects the primitives of a binary description, little-endian on any host, in memory or passed on to a stream
+// chunk by chunk.
 
 #include "Extended.h"
 #include "ValueType.h"
@@ -15,6 +15,13 @@ class TStream;
 
 class TBinaryWriter {
 public:
+    // Everything is kept in memory until FlushTo.
+    TBinaryWriter() = default;
+    // Every full chunk goes straight to the target at its position.
+    explicit TBinaryWriter(TStream& target) : FTarget(&target) {}
+    TBinaryWriter(const TBinaryWriter&) = delete;
+    TBinaryWriter& operator=(const TBinaryWriter&) = delete;
+
     void WriteByte(std::uint8_t value) {
         if (FUsed == ChunkSize) Commit();
         FChunk[FUsed++] = static_cast<char>(value);
@@ -23,8 +30,7 @@ public:
         // An empty view may carry a null pointer, which memcpy must not see.
         if (count == 0) return;
         if (count > ChunkSize - FUsed) return WriteLargeBytes(data, count);
-        // An empty view may carry no address, which memcpy must not be given.
-        if (count != 0) std::memcpy(FChunk + FUsed, data, count);
+        std::memcpy(FChunk + FUsed, data, count);
         FUsed += count;
     }
     void WriteInt16(std::int16_t value) { WriteLittleEndian(static_cast<std::uint16_t>(value), 2); }
@@ -36,7 +42,15 @@ public:
     void WriteExtended(const TExtended& value);
     void WriteValueType(TValueType kind) { WriteByte(static_cast<std::uint8_t>(kind)); }
     // A length byte and the bytes, cut to the first 255.
-    void WriteShortString(std::string_view bytes);
+    void WriteShortString(std::string_view bytes) {
+        // Most names are short: they are copied here, by overlapping moves.
+        std::size_t count = bytes.size();
+        if (count > 16 || ChunkSize - FUsed <= 16) return WriteLongShortString(bytes);
+        char* out = FChunk + FUsed;
+        *out++ = static_cast<char>(count);
+        CopyShort(out, bytes.data(), count);
+        FUsed += count + 1;
+    }
 
     void WriteSignature();
     // Flags byte F0 plus the flags (when not 0, or when the class name takes 240 bytes or more, whose length byte
@@ -49,6 +63,9 @@ public:
     // The string kind follows from the content: vaUTF8String, vaLString, vaString or vaWString.
     void WriteString(std::u16string_view value);
     void WriteString(std::string_view utf8);
+    // The same for the joined pieces of a string value (see JoinedText.h), given with their count of UTF-16 units
+    // and whether a surrogate code stands among them.
+    void WriteJoinedString(std::string_view text, std::size_t units, bool surrogates);
     // "False", "True", "nil" and "Null" (ASCII case ignored) become their own kinds; anything else vaIdent.
     void WriteIdent(std::string_view ident);
     void WriteBoolean(bool value) { WriteValueType(value ? TValueType::vaTrue : TValueType::vaFalse); }
@@ -66,11 +83,13 @@ public:
     std::size_t Size() const { return FBytes.size() + FUsed; }
     // Writes everything collected to the target at its position.
     void FlushTo(TStream& target);
+    // Passes what the current chunk holds on to the stream given at construction.
+    void Flush() { Commit(); }
 
 private:
-    // Small writes go to a fixed chunk, which is appended to FBytes when full: one append per chunk instead of one
-    // per primitive.
-    static constexpr std::size_t ChunkSize = 4096;
+    // Small writes go to a fixed chunk, which is appended to FBytes (or written to the target) when full: one
+    // append per chunk instead of one per primitive.
+    static constexpr std::size_t ChunkSize = 16384;
 
     void WriteLittleEndian(std::uint64_t value, std::size_t count) {
         char bytes[8];
@@ -96,11 +115,15 @@ private:
         }
     }
     void WriteLargeBytes(const void* data, std::size_t count);
+    void WriteLongShortString(std::string_view bytes);
     void Commit() const {
+        if (FTarget) return CommitToTarget();
         if (FUsed == 0) return;
         FBytes.append(FChunk, FUsed);
         FUsed = 0;
     }
+    // Room for more than a chunk is made in FBytes, which then goes to the target before the chunk.
+    void CommitToTarget() const;
     // vaUTF8String when not ASCII, else vaLString above 255 bytes, else vaString.
     void WriteNarrowString(std::string_view bytes, bool ascii);
     void WriteNarrowHeader(std::size_t size, bool ascii);
@@ -108,6 +131,7 @@ private:
     char* Room(std::size_t count);
     void WriteWideString(std::u16string_view units);
 
+    TStream* FTarget = nullptr;
     mutable std::string FBytes;
     mutable std::size_t FUsed = 0;
     mutable char FChunk[ChunkSize];

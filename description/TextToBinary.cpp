@@ -2,12 +2,14 @@
 
 #include "BinaryWriter.h"
 #include "FloatParse.h"
+#include "JoinedText.h"
 #include "TextTokenizer.h"
 #include "ValueType.h"
 
 #include "platform/AnsiCodePage.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
+#include "platform/Stream.h"
 #include "platform/Unicode.h"
 
 #include <cstdint>
@@ -40,9 +42,6 @@ enum class TExpected : std::uint8_t { Identifier, Equals, CloseBracket, Comma, N
 // Where the parser stands: in an object's properties or children, in a list, a collection, or an item's properties.
 enum class TFrame : std::uint8_t { Properties, Children, List, Collection, ItemProperties };
 
-// The binary description is handed to the target in pieces of about this size.
-constexpr std::size_t FlushSize = 64 * 1024;
-
 [[noreturn]] void InvalidInteger(std::string_view text) {
     throw EConvertError(Format(Messages::SInvalidInteger, {text}));
 }
@@ -51,6 +50,18 @@ constexpr std::size_t FlushSize = 64 * 1024;
 std::int64_t IntegerValue(std::string_view text) {
     std::size_t i = 0;
     std::uint64_t magnitude = 0;
+    // Up to 18 decimal digits cannot overflow: the common case goes without the checks.
+    if (!text.empty() && text.size() <= 18 && text[0] != '$') {
+        bool negative = text[0] == '-';
+        i = negative ? 1 : 0;
+        if (i == text.size()) InvalidInteger(text);
+        for (; i < text.size(); ++i) {
+            unsigned digit = static_cast<unsigned>(text[i] - '0');
+            if (digit > 9) InvalidInteger(text);
+            magnitude = magnitude * 10 + digit;
+        }
+        return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+    }
     if (!text.empty() && text[0] == '$') {
         if (text.size() == 1) InvalidInteger(text);
         for (i = 1; i < text.size(); ++i) {
@@ -84,7 +95,7 @@ std::u16string FirstCharacter(std::u16string_view units) {
 
 class TTextParser {
 public:
-    TTextParser(TStream& source, TStream& target) : FTokens(source), FTarget(target) {}
+    TTextParser(TStream& source, TStream& target) : FTokens(source), FWriter(target) {}
     void Run();
 
 private:
@@ -110,32 +121,29 @@ private:
     [[noreturn]] void Fail(TExpected what) const;
 
     TTextTokenizer FTokens;
-    TStream& FTarget;
     TBinaryWriter FWriter;
     std::vector<TFrame> FFrames;
     int FDepth = 0;
     std::string FName;
     std::string FClassName;
     std::string FBytes;
-    bool FStringWide = false;
-    std::string FStringUtf8;
-    std::u16string FStringUtf16;
+    // The joined pieces of a string value (see JoinedText.h).
+    std::string FString;
+    std::size_t FStringUnits = 0;
+    bool FStringSurrogates = false;
 };
 
 void TTextParser::Run() {
     FWriter.WriteSignature();
     BeginObject();
-    while (!FFrames.empty()) {
-        Step();
-        if (FWriter.Size() >= FlushSize) FWriter.FlushTo(FTarget);
-    }
-    FWriter.FlushTo(FTarget);
+    while (!FFrames.empty()) Step();
+    FWriter.Flush();
 }
 
 void TTextParser::Step() {
     switch (FFrames.back()) {
     case TFrame::Properties:
-        if (!FTokens.IsWord("end") && !AtObjectKeyword()) return ParseProperty();
+        if (!FTokens.MayEndProperties() || (!FTokens.IsWord("end") && !AtObjectKeyword())) return ParseProperty();
         FWriter.WriteListEnd();
         FFrames.back() = TFrame::Children;
         return;
@@ -279,7 +287,7 @@ void TTextParser::ParseProperty() {
     if (FTokens.SkipEqualsOnLine()) {
         // The window has stayed, so the name is written from it.
         FWriter.WriteShortString(name);
-        FTokens.Next();
+        FTokens.NextValue();
         return ParseValue();
     }
     FName = FTokens.Text();
@@ -292,7 +300,7 @@ void TTextParser::ParseProperty() {
         FTokens.Next();
     }
     Expect(TExpected::Equals);
-    FTokens.Next();
+    FTokens.NextValue();
     FWriter.WriteShortString(CutName(FName));
     ParseValue();
 }
@@ -381,9 +389,9 @@ void TTextParser::ParseFloat() {
 
 // A string and any number of "+" and string, joined; the kind follows from the joined content.
 void TTextParser::ParseString() {
-    FStringWide = false;
-    FStringUtf8.clear();
-    FStringUtf16.clear();
+    FString.clear();
+    FStringUnits = 0;
+    FStringSurrogates = false;
     AppendStringToken();
     FTokens.Next();
     while (FTokens.IsSymbol('+')) {
@@ -392,27 +400,15 @@ void TTextParser::ParseString() {
         AppendStringToken();
         FTokens.Next();
     }
-    if (FStringWide) FWriter.WriteString(std::u16string_view(FStringUtf16));
-    else FWriter.WriteString(std::string_view(FStringUtf8));
+    FWriter.WriteJoinedString(FString, FStringUnits, FStringSurrogates);
 }
 
-// Joins in UTF-8 while every token is; from the first token with a code of 128 or more on, in UTF-16. Either
-// join gives the writer the same characters, and the writer chooses the kind from the characters alone. A token
-// that starts the join is taken over by a swap.
+// A token that starts the join is taken over by a swap.
 void TTextParser::AppendStringToken() {
-    if (!FTokens.StringIsWide()) {
-        if (FStringWide) AppendUtf8ToUtf16(FStringUtf16, FTokens.StringUtf8());
-        else if (FStringUtf8.empty()) FStringUtf8.swap(FTokens.StringUtf8());
-        else FStringUtf8 += FTokens.StringUtf8();
-        return;
-    }
-    if (!FStringWide) {
-        FStringUtf16.clear();
-        AppendUtf8ToUtf16(FStringUtf16, FStringUtf8);
-        FStringWide = true;
-    }
-    if (FStringUtf16.empty()) FStringUtf16.swap(FTokens.StringUtf16());
-    else FStringUtf16 += FTokens.StringUtf16();
+    if (FString.empty()) FString.swap(FTokens.StringText());
+    else FString += FTokens.StringText();
+    FStringUnits += FTokens.StringUnits();
+    FStringSurrogates |= FTokens.StringHasSurrogates();
 }
 
 void TTextParser::ParseSet() {
@@ -445,7 +441,8 @@ void TTextParser::WriteSetMember() {
         FWriter.WriteShortString(FTokens.Text());
         return;
     case TTokenKind::tkString: {
-        std::u16string units = FTokens.StringIsWide() ? FTokens.StringUtf16() : Utf8ToUtf16(FTokens.StringUtf8());
+        std::u16string units;
+        AppendJoinedToUtf16(units, FTokens.StringText());
         // The empty string has no first character to stand for.
         if (units.empty()) FTokens.Error(Messages::SInvalidString);
         std::u16string first = FirstCharacter(units);
@@ -479,6 +476,8 @@ void TTextParser::ParseBinary() {
 } // namespace
 
 void ConvertTextToBinary(TStream& source, TStream& target) {
+    // A binary description takes fewer bytes than its text in nearly every case.
+    target.ExpectWrites(source.KnownBytesLeft());
     TTextParser parser(source, target);
     parser.Run();
 }

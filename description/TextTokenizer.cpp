@@ -1,5 +1,7 @@
 #include "TextTokenizer.h"
 
+#include "JoinedText.h"
+
 #include "platform/AnsiCodePage.h"
 #include "platform/Errors.h"
 #include "platform/Messages.h"
@@ -9,6 +11,7 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -102,39 +105,20 @@ inline const char* AsciiIdentifierEnd(const char* p) {
 #endif
 }
 
-// Without a population count instruction, a loop over the few bits set beats the library call.
-inline int BitCount(unsigned bits) {
-#if defined(__POPCNT__)
-    return std::popcount(bits);
-#else
-    int count = 0;
-    for (; bits != 0; bits &= bits - 1) ++count;
-    return count;
-#endif
-}
-
-// The first byte at or behind p that is no blank (1 to 32), adding the line feeds passed to lines.
-inline const char* BlanksEnd(const char* p, int& lines) {
+// The first byte at or behind p that is no blank (1 to 32). Line feeds are counted only when a line is asked for.
+inline const char* BlanksEnd(const char* p) {
 #if defined(__SSE2__)
     for (;;) {
         __m128i v = Load16(p);
         // Bytes from 128 on are negative here, so no blank.
         __m128i blank = _mm_and_si128(_mm_cmpgt_epi8(v, Set16(0)), _mm_cmplt_epi8(v, Set16(' ' + 1)));
         unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
-        unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set16('\n'))));
-        if (stop != 0) {
-            lines += BitCount(feeds & ((stop & (0u - stop)) - 1));
-            return p + std::countr_zero(stop);
-        }
-        lines += BitCount(feeds);
+        if (stop != 0) return p + std::countr_zero(stop);
         p += 16;
     }
 #else
-    for (;; ++p) {
-        std::uint8_t c = ByteOf(p);
-        if (c == 0 || c > ' ') return p;
-        if (c == '\n') ++lines;
-    }
+    while (ByteOf(p) != 0 && ByteOf(p) <= ' ') ++p;
+    return p;
 #endif
 }
 
@@ -168,21 +152,6 @@ int NonAsciiIdentifierChar(const char* p, std::uint32_t categories) {
     return length;
 }
 
-bool IsWellFormedUtf8(const std::string& bytes) {
-    // A std::string ends in a 0, which stops DecodeUtf8At; bytes 0 inside it (from #0) are plain ASCII.
-    for (std::size_t i = 0; i < bytes.size();) {
-        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t value;
-        int length = DecodeUtf8At(bytes.data() + i, value);
-        if (length == 0) return false;
-        i += static_cast<std::size_t>(length);
-    }
-    return true;
-}
-
 // The value of a hexadecimal digit, or -1.
 constexpr std::array<std::int8_t, 256> MakeHexValues() {
     std::array<std::int8_t, 256> values{};
@@ -195,6 +164,47 @@ constexpr std::array<std::int8_t, 256> MakeHexValues() {
 constexpr auto HexValues = MakeHexValues();
 
 inline int HexValue(std::uint8_t c) { return HexValues[c]; }
+
+#if defined(__SSE2__)
+// The value of each of sixteen hexadecimal digits, and a mask of the bytes that are none.
+inline __m128i HexNibbles(__m128i v, unsigned& notHex) {
+    __m128i digit = _mm_add_epi8(v, Set16(0x80 - '0'));
+    __m128i isDigit = _mm_cmplt_epi8(digit, Set16(0x80 + 10));
+    __m128i letter = _mm_add_epi8(_mm_or_si128(v, Set16(0x20)), Set16(0x80 - 'a'));
+    __m128i isLetter = _mm_cmplt_epi8(letter, Set16(0x80 + 6));
+    notHex = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isDigit, isLetter))) & 0xFFFF;
+    __m128i digitValue = _mm_and_si128(isDigit, _mm_sub_epi8(digit, Set16(0x80)));
+    __m128i letterValue = _mm_and_si128(isLetter, _mm_add_epi8(letter, Set16(10 - 0x80)));
+    return _mm_or_si128(digitValue, letterValue);
+}
+#endif
+
+// The end of the sixteen-byte blocks of hexadecimal digits at p; the rest is looked at a pair at a time.
+inline const char* HexRunEnd(const char* p) {
+#if defined(__SSE2__)
+    for (unsigned notHex = 0;; p += 16) {
+        HexNibbles(Load16(p), notHex);
+        if (notHex != 0) return p;
+    }
+#else
+    return p;
+#endif
+}
+
+// The bytes of the hexadecimal pairs from p to end (all digits, an even count) at out.
+inline void DecodeHexPairs(const char* p, const char* end, char* out) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16, out += 8) {
+        unsigned notHex;
+        __m128i nibbles = HexNibbles(Load16(p), notHex);
+        // Each 16-bit lane holds a pair, its first digit in the low byte.
+        __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4),
+                                     _mm_srli_epi16(nibbles, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
+    }
+#endif
+    for (; p != end; p += 2) *out++ = static_cast<char>(HexValue(ByteOf(p)) * 16 + HexValue(ByteOf(p + 1)));
+}
 
 } // namespace
 
@@ -219,6 +229,7 @@ TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
 // Moves the unread rest (an incomplete line) to the front and fills the window from the source; a byte 0 ends
 // the text.
 void TTextTokenizer::FillWindow() {
+    FLinesBefore += LineFeeds(FPos);
     std::size_t rest = static_cast<std::size_t>(FFilled - FEnd);
     if (rest != 0) {
         *FEnd = FSavedByte;
@@ -264,15 +275,34 @@ bool TTextTokenizer::Refill() {
     return FPos != FEnd;
 }
 
+std::int64_t TTextTokenizer::Line() const { return 1 + FLinesBefore + LineFeeds(FPos); }
+
+// The line feeds in the window before end, sixteen bytes at a time.
+std::int64_t TTextTokenizer::LineFeeds(const char* end) const {
+    const char* p = FWindow;
+    std::int64_t count = 0;
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        // Each compare adds -1 per line feed to a byte of the sums; 255 rounds at most before they are added up.
+        __m128i sums = _mm_setzero_si128();
+        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16)
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(Load16(p), Set16('\n')));
+        __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total));
+    }
+#endif
+    return count + std::count(p, end, '\n');
+}
+
 void TTextTokenizer::Error(std::string_view message) const {
-    throw EParserError(Format(Messages::SParseError, {message, std::int64_t(FLine)}));
+    throw EParserError(Format(Messages::SParseError, {message, Line()}));
 }
 
 bool TTextTokenizer::SameWord(std::string_view word) const { return SameText(Text(), word); }
 
 inline void TTextTokenizer::SkipBlanks() {
     for (;;) {
-        FPos = BlanksEnd(FPos, FLine);
+        FPos = BlanksEnd(FPos);
         // A 0 stands only at the end of the usable part.
         if (*FPos != 0 || !Refill()) return;
     }
@@ -294,7 +324,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     }
 }
 
-inline void TTextTokenizer::ScanToken() {
+[[gnu::always_inline]] inline void TTextTokenizer::ScanToken() {
     FTokenStart = FPos;
     FSuffix = 0;
     std::uint8_t charClass = Classes[ByteOf(FPos)];
@@ -358,6 +388,13 @@ void TTextTokenizer::Next() {
     ScanToken();
 }
 
+// The same scan as Next, in a place of its own: where a value begins, the kinds of token alternate in another way
+// than where a name begins, and each place keeps its own branch history.
+void TTextTokenizer::NextValue() {
+    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    ScanToken();
+}
+
 void TTextTokenizer::ScanNumber() {
     const char* p = FPos + 1;
     while (HasFlag(p, cfDigit)) ++p;
@@ -388,14 +425,12 @@ void TTextTokenizer::ReadBinary(std::string& bytes) {
     for (;;) {
         SkipBlanks();
         // A run of whole pairs is collected at once; the window's closing 0 ends any run.
-        const char* p = FPos;
+        const char* p = HexRunEnd(FPos);
         while (HexValue(ByteOf(p)) >= 0 && HexValue(ByteOf(p + 1)) >= 0) p += 2;
         if (p != FPos) {
             std::size_t start = bytes.size();
             bytes.resize(start + static_cast<std::size_t>(p - FPos) / 2);
-            char* out = bytes.data() + start;
-            for (const char* q = FPos; q != p; q += 2)
-                *out++ = static_cast<char>(HexValue(ByteOf(q)) * 16 + HexValue(ByteOf(q + 1)));
+            DecodeHexPairs(FPos, p, bytes.data() + start);
             FPos = p;
             continue;
         }
@@ -417,79 +452,234 @@ void TTextTokenizer::ReadBinary(std::string& bytes) {
 // A string token: pieces quoted with apostrophes and "#" codes, with nothing between them.
 void TTextTokenizer::ScanString() {
     FKind = TTokenKind::tkString;
-    bool wide = false;
-    const char* end = ScanStringPieces(wide);
-    FStringWide = wide;
-    if (!wide) DecodeNarrowString();
-    FPos = end;
-    FTokenEnd = end;
+    FStringSurrogates = false;
+    FPos = FTokenEnd = ScanNarrowPieces(FPos);
 }
 
-// Checks the pieces in one pass and collects their characters: bytes in FStringBytes (codes below 128 as bytes)
-// while every code is below 128; once one is 128 or more, UTF-16 units in FStringUtf16, where every code gives its
-// low 16 bits and every quoted byte the character of that number, the bytes collected before included. Each byte
-// or unit takes at least one byte of the token, which lies in the window, so the fixed buffers always hold them.
-// Returns the end of the token.
-const char* TTextTokenizer::ScanStringPieces(bool& wide) {
+namespace {
+
+inline bool IsStop(std::uint8_t c) { return (Flags[c] & cfQuoteStop) != 0; }
+
+#if defined(__SSE2__)
+inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// A 16-bit mask of the bytes that end a quoted run: the apostrophe, a line end, the window's closing 0.
+inline unsigned QuoteStopMask(__m128i v) {
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('\'')), _mm_cmpeq_epi8(v, Set16('\n'))),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
+#endif
+
+// Copies the quoted run at p to out as bytes, moving both behind it. Sixteen bytes go at a time: the window's
+// closing 0 ends every run, and the buffers have room for what is stored behind the run's end.
+inline void CopyQuotedRun(const char*& p, char*& out) {
+#if defined(__SSE2__)
+    for (;;) {
+        __m128i v = Load16(p);
+        Store16(out, v);
+        unsigned stops = QuoteStopMask(v);
+        if (stops != 0) {
+            int n = std::countr_zero(stops);
+            p += n;
+            out += n;
+            return;
+        }
+        p += 16;
+        out += 16;
+    }
+#else
+    while (!IsStop(ByteOf(p))) *out++ = *p++;
+#endif
+}
+
+// The same, each byte as the character of its number in joined text, adding the characters to units.
+inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units) {
+#if defined(__SSE2__)
+    for (;;) {
+        __m128i v = Load16(p);
+        unsigned stops = QuoteStopMask(v);
+        int n = stops != 0 ? std::countr_zero(stops) : 16;
+        unsigned before = (1u << n) - 1;
+        if ((static_cast<unsigned>(_mm_movemask_epi8(v)) & before) == 0) {
+            Store16(out, v);
+            out += n;
+        } else {
+            for (int k = 0; k < n; ++k) out = PutJoinedUnit(out, ByteOf(p + k));
+        }
+        p += n;
+        units += static_cast<std::size_t>(n);
+        if (stops != 0) return;
+    }
+#else
+    for (; !IsStop(ByteOf(p)); ++p, ++units) out = PutJoinedUnit(out, ByteOf(p));
+#endif
+}
+
+// The code behind a "#" at p: its value, held at 1000000 once it is larger, and its low 16 bits. Returns the end.
+inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& low16) {
+    ++p;
+    std::uint64_t chunk;
+    // Eight bytes behind the "#" lie in the window or its padding.
+    std::memcpy(&chunk, p, sizeof chunk);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The digits of the first eight bytes at once: a byte is a digit when it lies from '0' to '9'.
+        std::uint64_t digits = chunk - 0x3030303030303030ull;
+        std::uint64_t notDigit = (digits | ((digits & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull)) & 0x8080808080808080ull;
+        int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+        if (count < 8 || !HasFlag(p + 8, cfDigit)) {
+            if (count == 0) {
+                value = low16 = 0;
+                return p;
+            }
+            // The digits moved to the top, zeros before them, and joined pairwise, then by fours, then by eights.
+            digits <<= 8 * (8 - count);
+            digits = (digits * 10) + (digits >> 8);
+            digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                      (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+            std::uint32_t number = static_cast<std::uint32_t>(digits);
+            value = std::min<std::uint32_t>(number, 1000000);
+            low16 = number & 0xFFFF;
+            return p + count;
+        }
+    }
+    std::uint32_t full = 0, low = 0;
+    for (; HasFlag(p, cfDigit); ++p) {
+        std::uint32_t digit = std::uint32_t(*p - '0');
+        full = std::min<std::uint32_t>(full * 10 + digit, 1000000);
+        low = low * 10 + digit;
+    }
+    value = full;
+    // Unsigned arithmetic wraps modulo 2^32, of which 2^16 is a divisor.
+    low16 = low & 0xFFFF;
+    return p;
+}
+
+// PutJoinedUnit without a branch on the length, as codes of every length alternate: all four bytes are stored,
+// and FPieceText has room behind its end for them.
+inline char* PutCodeUnit(char* out, std::uint32_t unit) {
+    std::uint32_t two = (0xC0 | (unit >> 6)) | ((0x80 | (unit & 0x3F)) << 8);
+    std::uint32_t three = (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
+    std::uint32_t bytes = unit < 0x80 ? unit : unit < 0x800 ? two : three;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &bytes, 4);
+        return out + 1 + (unit >= 0x80) + (unit >= 0x800);
+    } else {
+        return PutJoinedUnit(out, static_cast<char16_t>(unit));
+    }
+}
+
+inline bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The four UTF-8 bytes of the character of a surrogate pair.
+inline char* PutPair(char* out, std::uint32_t high, std::uint32_t low) {
+    char32_t c = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    return out;
+}
+
+} // namespace
+
+// Collects the bytes while every code is below 128; at the first code of 128 or more the token goes on as joined
+// text, in which every byte stands for the character of its number (those collected before included). Each byte
+// takes at least one byte of the token, which lies in the window, so the fixed buffer always holds them.
+const char* TTextTokenizer::ScanNarrowPieces(const char* p) {
     char* bytes = FPieceBytes;
-    char16_t* units = FPieceUnits;
-    const char* p = FPos;
     for (;;) {
         if (*p == '\'') {
             ++p;
             for (;;) {
-                const char* run = p;
-                while (!HasFlag(p, cfQuoteStop)) ++p;
-                if (!wide) {
-                    std::memcpy(bytes, run, static_cast<std::size_t>(p - run));
-                    bytes += p - run;
-                } else {
-                    for (const char* q = run; q != p; ++q) *units++ = static_cast<char16_t>(ByteOf(q));
-                }
+                CopyQuotedRun(p, bytes);
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
                 // A doubled apostrophe stands for one.
-                if (!wide) *bytes++ = '\'';
-                else *units++ = u'\'';
+                *bytes++ = '\'';
                 p += 2;
             }
             ++p;
         } else if (*p == '#') {
-            ++p;
-            std::uint64_t value = 0;
-            std::uint32_t low16 = 0;
-            while (HasFlag(p, cfDigit)) {
-                std::uint32_t digit = std::uint32_t(*p - '0');
-                value = std::min<std::uint64_t>(value * 10 + digit, 1000000);
-                low16 = (low16 * 10 + digit) & 0xFFFF;
-                ++p;
+            const char* code = p;
+            std::uint32_t value, low16;
+            p = ScanCode(p, value, low16);
+            if (value >= 128) {
+                char* out = FPieceText;
+                for (const char* q = FPieceBytes; q != bytes; ++q) out = PutJoinedUnit(out, ByteOf(q));
+                return ScanWidePieces(code, out, static_cast<std::size_t>(bytes - FPieceBytes));
             }
-            if (!wide && value >= 128) {
-                wide = true;
-                for (const char* q = FPieceBytes; q != bytes; ++q) *units++ = static_cast<char16_t>(ByteOf(q));
-            }
-            if (wide) *units++ = static_cast<char16_t>(low16);
-            else *bytes++ = static_cast<char>(value);
+            *bytes++ = static_cast<char>(value);
         } else {
             break;
         }
     }
-    if (wide) FStringUtf16.assign(FPieceUnits, static_cast<std::size_t>(units - FPieceUnits));
-    else FStringBytes.assign(FPieceBytes, static_cast<std::size_t>(bytes - FPieceBytes));
+    DecodeNarrowString(static_cast<std::size_t>(bytes - FPieceBytes));
     return p;
 }
 
-// Otherwise the bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no
+// The rest of a token that has a code of 128 or more, from p on, behind the joined text of so many units already
+// at out: every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
+// gives at most two bytes of joined text, so FPieceText always holds them. The halves of a surrogate pair that
+// meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next token.
+// Returns the end of the token.
+const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units) {
+    int lone = 0;
+    // Where the last high surrogate stands, while nothing has been put behind it.
+    char* high = nullptr;
+    std::uint32_t highUnit = 0;
+    for (;;) {
+        if (*p == '\'') {
+            ++p;
+            for (;;) {
+                CopyQuotedRunAsUnits(p, out, units);
+                if (*p != '\'') Error(Messages::SInvalidString);
+                if (p[1] != '\'') break;
+                *out++ = '\'';
+                ++units;
+                p += 2;
+            }
+            ++p;
+        } else if (*p == '#') {
+            std::uint32_t value, unit;
+            p = ScanCode(p, value, unit);
+            ++units;
+            if ((unit & 0xF800) != 0xD800) {
+                out = PutCodeUnit(out, unit);
+            } else if (IsLowSurrogate(unit) && high != nullptr && high + 3 == out) {
+                out = PutPair(high, highUnit, unit);
+                --lone;
+            } else {
+                ++lone;
+                if (IsHighSurrogate(unit)) high = out, highUnit = unit;
+                out = PutJoinedUnit(out, static_cast<char16_t>(unit));
+            }
+        } else {
+            break;
+        }
+    }
+    FStringText.assign(FPieceText, static_cast<std::size_t>(out - FPieceText));
+    FStringUnits = units;
+    FStringSurrogates = lone != 0;
+    return p;
+}
+
+// The collected bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no
 // well-formed character.
-void TTextTokenizer::DecodeNarrowString() {
-    if (IsAscii(FStringBytes)) {
-        FStringUtf8.swap(FStringBytes);
+void TTextTokenizer::DecodeNarrowString(std::size_t count) {
+    std::string_view bytes(FPieceBytes, count);
+    if (IsAscii(bytes)) {
+        FStringText.assign(bytes);
+        FStringUnits = count;
         return;
     }
-    if (FUtf8) {
-        if (IsWellFormedUtf8(FStringBytes)) FStringUtf8.swap(FStringBytes);
-        else FStringUtf8 = Utf16ToUtf8(Utf8ToUtf16(FStringBytes));
+    if (FUtf8 && IsWellFormedUtf8(bytes)) {
+        FStringText.assign(bytes);
+        FStringUnits = Utf16LengthOfUtf8(bytes);
         return;
     }
-    FStringUtf8 = Utf16ToUtf8(AnsiToUtf16(FStringBytes));
+    std::u16string units = FUtf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
+    FStringText = Utf16ToUtf8(units);
+    FStringUnits = units.size();
 }

@@ -21,7 +21,7 @@ public:
 
     TTokenKind Kind() const { return FKind; }
     // The line of the current token (or of the character being read), from 1.
-    int Line() const { return FLine; }
+    std::int64_t Line() const;
     bool IsUtf8() const { return FUtf8; }
     // The token's bytes: an identifier, a number without its suffix letter, a symbol's one byte. Valid until the
     // next call that moves on.
@@ -33,18 +33,27 @@ public:
         return FKind == TTokenKind::tkIdentifier && static_cast<std::size_t>(FTokenEnd - FTokenStart) == word.size() &&
                (*FTokenStart | 0x20) == word[0] && SameWord(word);
     }
+    // Whether the identifier may be one of the words that end an object's properties ("end", "object",
+    // "inherited", "inline"): most names are told apart from them by their first letter alone.
+    bool MayEndProperties() const {
+        char first = static_cast<char>(*FTokenStart | 0x20);
+        return first == 'e' || first == 'o' || first == 'i';
+    }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
-    // The characters of a string token: UTF-8 (always well formed), or UTF-16 when a code piece is 128 or more.
-    bool StringIsWide() const { return FStringWide; }
-    const std::string& StringUtf8() const { return FStringUtf8; }
-    const std::u16string& StringUtf16() const { return FStringUtf16; }
+    // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code given by
+    // itself as its own three-byte sequence; their number of UTF-16 units; whether such a surrogate code is
+    // among them.
+    const std::string& StringText() const { return FStringText; }
     // The same, for taking the characters over by a swap; the next string token fills them anew.
-    std::string& StringUtf8() { return FStringUtf8; }
-    std::u16string& StringUtf16() { return FStringUtf16; }
+    std::string& StringText() { return FStringText; }
+    std::size_t StringUnits() const { return FStringUnits; }
+    bool StringHasSurrogates() const { return FStringSurrogates; }
 
     // Moves on to the next token; at the end of the text the token stays the end of the text.
     void Next();
+    // Next, where a value is to begin.
+    void NextValue();
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
@@ -67,6 +76,7 @@ public:
 
 private:
     void FillWindow();
+    std::int64_t LineFeeds(const char* end) const;
     void SetUsableEnd();
     bool Refill();
     bool SameWord(std::string_view word) const;
@@ -76,8 +86,9 @@ private:
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
     void ScanString();
-    const char* ScanStringPieces(bool& wide);
-    void DecodeNarrowString();
+    const char* ScanNarrowPieces(const char* p);
+    const char* ScanWidePieces(const char* p, char* out, std::size_t units);
+    void DecodeNarrowString(std::size_t count);
 
     TStream& FSource;
     // Room for the text, its closing 0, and a few bytes behind that let a run be tested many bytes at a time.
@@ -92,17 +103,19 @@ private:
     // The source has ended, or a byte 0 ended the text.
     bool FSourceEnded = false;
     bool FUtf8 = false;
-    int FLine = 1;
+    // The line feeds of the text before the window; only blanks hold line feeds, so those in the window before
+    // FPos give the line.
+    std::int64_t FLinesBefore = 0;
 
     TTokenKind FKind = TTokenKind::tkEndOfText;
     const char* FTokenStart;
     const char* FTokenEnd;
     char FSuffix = 0;
-    bool FStringWide = false;
-    std::string FStringBytes;
-    // Where a string token's characters are collected before they are taken into FStringBytes or FStringUtf16.
-    char FPieceBytes[WindowSize];
-    char16_t FPieceUnits[WindowSize];
-    std::string FStringUtf8;
-    std::u16string FStringUtf16;
+    // Where a string token's characters are collected: bytes while every code is below 128, else joined text,
+    // which takes at most two bytes per byte of the token; each with room for a run stored whole behind its end.
+    char FPieceBytes[WindowSize + RunPadding];
+    char FPieceText[2 * WindowSize + RunPadding];
+    std::string FStringText;
+    std::size_t FStringUnits = 0;
+    bool FStringSurrogates = false;
 };

@@ -81,6 +81,10 @@ void TMemoryStream::SetSize(std::int64_t size) {
     if (FPosition > FSize) FPosition = FSize;
 }
 
+void TMemoryStream::ExpectWrites(std::int64_t count) {
+    if (count > 0 && count <= std::numeric_limits<std::int64_t>::max() - FPosition) Reserve(FPosition + count);
+}
+
 void TMemoryStream::Clear() {
     FMemory.reset();
     FSize = FCapacity = FPosition = 0;

@@ -22,6 +22,11 @@ public:
     std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
     void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
     virtual std::int64_t Size();
+    // The bytes between the position and the end, where the stream knows them without a system call; else -1.
+    virtual std::int64_t KnownBytesLeft() { return -1; }
+    // A hint that about count bytes are about to be written at the position: a stream may make room for them at
+    // once instead of growing step by step.
+    virtual void ExpectWrites(std::int64_t count) { (void)count; }
 
     // Read or write exactly count bytes, or fail with EReadError / EWriteError.
     void ReadBuffer(void* buffer, std::int64_t count);
@@ -39,6 +44,8 @@ public:
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     std::int64_t Size() override { return FSize; }
+    std::int64_t KnownBytesLeft() override { return FPosition < FSize ? FSize - FPosition : 0; }
+    void ExpectWrites(std::int64_t count) override;
 
     // Grows or shrinks the content; the position stays unless it lies past the new end.
     void SetSize(std::int64_t size);

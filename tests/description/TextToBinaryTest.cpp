@@ -313,6 +313,19 @@ TEST(ConvertTextToBinary, ReportsGrammarErrorsWithTheirLine) {
     }
 }
 
+// Far into a text the line of an error counts every line feed before it, in blanks, blank lines and binary
+// values, across many fills of the window.
+TEST(ConvertTextToBinary, CountsLinesAcrossTheWindow) {
+    std::string text = "object A: TA\n";
+    for (int i = 0; i < 4000; ++i) {
+        if (i % 7 == 0) text += "\r\n\n";
+        text += i % 11 == 0 ? "  B = {\n    0A0B\n    0C}\n" : "  Left = 1\n";
+    }
+    std::int64_t line = 1 + std::count(text.begin(), text.end(), '\n');
+    text += "  Left 1\nend\n";
+    EXPECT_THROW_MSG(Convert(text), EParserError, std::to_string(line) + " 行で ''='' が必要です");
+}
+
 TEST(ConvertTextToBinary, ReportsNumbersThatCannotBeConverted) {
     struct Case {
         const char* name;

@@ -1,3 +1,4 @@
+#include "description/JoinedText.h"
 #include "description/TextTokenizer.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Errors.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-// One token as the tests spell it: "I:Left", "S:=", "N:144", "F:1.5", "F:12/s" (suffix), "T:text" (string as
-// UTF-8), "W:..." (string held as UTF-16, shown in UTF-8), "E" (end); each with its line.
+// One token as the tests spell it: "I:Left", "S:=", "N:144", "F:1.5", "F:12/s" (suffix), "T:text" (string in
+// UTF-8), "E" (end); each with its line.
 struct TToken {
     std::string Text;
     int Line;
@@ -36,8 +37,11 @@ std::string Describe(const TTextTokenizer& tokens) {
         return "N:" + text;
     case TTokenKind::tkFloat:
         return "F:" + text + (tokens.Suffix() ? std::string("/") + tokens.Suffix() : "");
-    case TTokenKind::tkString:
-        return tokens.StringIsWide() ? "W:" + Utf16ToUtf8(tokens.StringUtf16()) : "T:" + tokens.StringUtf8();
+    case TTokenKind::tkString: {
+        std::string utf8(JoinedUtf8Length(tokens.StringText()), '\0');
+        WriteJoinedAsUtf8(tokens.StringText(), utf8.data());
+        return "T:" + utf8;
+    }
     }
     return "?";
 }
@@ -48,7 +52,7 @@ std::vector<TToken> Tokens(std::string_view text) {
     TTextTokenizer tokens(source);
     std::vector<TToken> result;
     for (;;) {
-        result.push_back({Describe(tokens), tokens.Line()});
+        result.push_back({Describe(tokens), static_cast<int>(tokens.Line())});
         if (tokens.Kind() == TTokenKind::tkEndOfText) return result;
         tokens.Next();
     }
@@ -135,12 +139,15 @@ TEST(TTextTokenizer, DecodesStringsByTheirCodes) {
         {"apostrophe as a code", "'It'#39's'", "T:It's"},
         {"line break codes", "'a'#13#10'b'", "T:a\r\nb"},
         {"code without digits", "#", std::string("T:\0", 3)},
-        {"codes above 127", "#20445#23384", "W:保存"},
-        {"low 16 bits of a large code", "#65601", "W:A"},
-        {"low 16 bits beyond 32 bits", "'x'#4294967361", "W:xA"},
-        {"quoted bytes as characters beside a wide code", "'\xE9'#200", "W:éÈ"},
+        {"codes above 127", "#20445#23384", "T:保存"},
+        {"low 16 bits of a large code", "#65601", "T:A"},
+        {"low 16 bits beyond 32 bits", "'x'#4294967361", "T:xA"},
+        {"eight digits", "#12345678", "T:\xE6\x85\x8E"},
+        {"nine digits", "#123456789", "T:\xEC\xB4\x95"},
+        {"leading zeros", "#00000065#000000000066", "T:AB"},
+        {"quoted bytes as characters beside a wide code", "'\xE9'#200", "T:éÈ"},
         {"narrow bytes in the ANSI code page", "'\xE9t\xE9'", "T:été"},
-        {"narrow codes in the ANSI code page", "#233", "W:é"},
+        {"narrow codes in the ANSI code page", "#233", "T:é"},
         {"narrow code bytes decoded together", "#127'\xE9'", "T:\x7Fé"},
         {"UTF-8 behind the mark", Bom + "'\xC3\xA9t\xC3\xA9'", "T:été"},
     };
@@ -149,6 +156,40 @@ TEST(TTextTokenizer, DecodesStringsByTheirCodes) {
         auto tokens = Tokens(c.text);
         ASSERT_GE(tokens.size(), 1u);
         EXPECT_EQ(tokens[0].Text, c.token);
+    }
+}
+
+// The count of UTF-16 units decides the string's kind in the binary description; a surrogate code left alone is
+// flagged, as it may meet its other half in the next piece of the join.
+TEST(TTextTokenizer, CountsTheUnitsOfAString) {
+    TAnsiCodePagePin pin("windows-1252");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t units;
+        bool surrogates;
+    };
+    const Case cases[] = {
+        {"ASCII", "'Panel'#13#10", 7, false},
+        {"narrow bytes in the ANSI code page", "'\xE9t\xE9'", 3, false},
+        {"four-byte character behind the mark", Bom + "'a\xF0\x9F\x98\x80'", 3, false},
+        {"codes and quoted bytes", "'ab'#20445'\xE9'", 4, false},
+        {"quoted bytes above 127 before a code", "'\xE9\xE0'#20445", 3, false},
+        {"doubled apostrophe beside a code", "#20445'It''s'", 5, false},
+        {"surrogate pair as codes", "#55357#56832", 2, false},
+        {"surrogate pair around an empty piece", "#55357''#56832", 2, false},
+        {"high surrogate at the end", "'x'#55357", 2, true},
+        {"low surrogate apart from its high one", "#55357'x'#56832", 3, true},
+        {"two high surrogates and a low one", "#55357#55357#56832", 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream source;
+        LoadStream(source, c.text);
+        TTextTokenizer tokens(source);
+        ASSERT_EQ(tokens.Kind(), TTokenKind::tkString);
+        EXPECT_EQ(tokens.StringUnits(), c.units);
+        EXPECT_EQ(tokens.StringHasSurrogates(), c.surrogates);
     }
 }
 
@@ -302,7 +343,22 @@ TEST(TTextTokenizer, DottedPartsFollowDirectly) {
     }
 }
 
+// Every byte value, in upper and lower case, in runs that are no multiple of sixteen digits.
+std::string AllBytePairs(std::string& bytes) {
+    const char* digits[] = {"0123456789ABCDEF", "0123456789abcdef"};
+    std::string text = "{";
+    for (int value = 0; value < 256; ++value) {
+        text += digits[value % 3 == 0][value >> 4];
+        text += digits[value % 5 == 0][value & 15];
+        if (value % 37 == 36) text += "\n  ";
+        bytes += static_cast<char>(value);
+    }
+    return text + "}";
+}
+
 TEST(TTextTokenizer, ReadsHexadecimalPairs) {
+    std::string allBytes;
+    std::string allPairs = AllBytePairs(allBytes);
     struct Case {
         const char* name;
         std::string text;
@@ -318,6 +374,10 @@ TEST(TTextTokenizer, ReadsHexadecimalPairs) {
         {"odd digit at the end", "{0A0}", "", "1 行で バイナリ値が無効です"},
         {"end of text", "{0A\n\n", "", "3 行で バイナリ値が無効です"},
         {"line break inside a pair", "{\n0\nA}", "", "2 行で バイナリ値が無効です"},
+        {"every byte value", allPairs, allBytes, nullptr},
+        {"not a digit far into a run", "{" + std::string(40, 'a') + "g" + std::string(9, 'a') + "}", "",
+         "1 行で バイナリ値が無効です"},
+        {"odd digit behind a long run", "{" + std::string(33, 'F') + "}", "", "1 行で バイナリ値が無効です"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,6 +37,25 @@ TEST(TMemoryStream, ClearAndSetSize) {
     EXPECT_EQ(stream.Position(), 0);
 }
 
+// The room made for expected writes is no content: size, content and position stay, whatever is asked for.
+TEST(TMemoryStream, KnowsWhatIsLeftAndMakesRoomForWhatIsExpected) {
+    TMemoryStream stream;
+    stream.WriteBuffer("abcdef", 6);
+    stream.SetPosition(2);
+    EXPECT_EQ(stream.KnownBytesLeft(), 4);
+    stream.SetPosition(9);
+    EXPECT_EQ(stream.KnownBytesLeft(), 0);
+    stream.SetPosition(4);
+    for (std::int64_t count : {std::int64_t(-5), std::int64_t(0), std::int64_t(1) << 20, INT64_MAX}) {
+        stream.ExpectWrites(count);
+        EXPECT_EQ(stream.Size(), 6);
+        EXPECT_EQ(stream.Position(), 4);
+        EXPECT_EQ(StreamBytes(stream), "abcdef");
+    }
+    stream.WriteBuffer("XYZ", 3);
+    EXPECT_EQ(StreamBytes(stream), "abcdXYZ");
+}
+
 TEST(TMemoryStream, ReadBufferFailsAtTheEnd) {
     TMemoryStream stream;
     LoadStream(stream, "ab");

@@ -1,0 +1,93 @@
+#include "JoinedText.h"
+
+#include <cstdint>
+
+namespace {
+
+// A joined text is well formed by construction: its sequences need no checks.
+inline std::uint8_t ByteAt(std::string_view text, std::size_t i) { return static_cast<std::uint8_t>(text[i]); }
+
+inline std::size_t SequenceLength(std::uint8_t lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+// The surrogate code that the three-byte sequence at i stands for, or 0.
+inline char16_t SurrogateAt(std::string_view text, std::size_t i) {
+    if (i + 3 > text.size() || ByteAt(text, i) != 0xED || ByteAt(text, i + 1) < 0xA0) return 0;
+    return static_cast<char16_t>(0xD000 | ((ByteAt(text, i + 1) & 0x3F) << 6) | (ByteAt(text, i + 2) & 0x3F));
+}
+
+inline bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+} // namespace
+
+std::size_t JoinedUtf8Length(std::string_view text) {
+    std::size_t length = text.size();
+    for (std::size_t i = 0; i < text.size();) {
+        char16_t unit = SurrogateAt(text, i);
+        if (IsHigh(unit) && IsLow(SurrogateAt(text, i + 3))) {
+            length -= 2;
+            i += 6;
+            continue;
+        }
+        i += SequenceLength(ByteAt(text, i));
+    }
+    return length;
+}
+
+char* WriteJoinedAsUtf8(std::string_view text, char* out) {
+    for (std::size_t i = 0; i < text.size();) {
+        char16_t unit = SurrogateAt(text, i);
+        if (unit == 0) {
+            std::size_t length = SequenceLength(ByteAt(text, i));
+            for (std::size_t k = 0; k < length; ++k) *out++ = text[i + k];
+            i += length;
+            continue;
+        }
+        char16_t low = IsHigh(unit) ? SurrogateAt(text, i + 3) : 0;
+        if (!IsLow(low)) {
+            // A lone half is no character: U+FFFD, which takes the same three bytes.
+            *out++ = static_cast<char>(0xEF);
+            *out++ = static_cast<char>(0xBF);
+            *out++ = static_cast<char>(0xBD);
+            i += 3;
+            continue;
+        }
+        char32_t c = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00);
+        *out++ = static_cast<char>(0xF0 | (c >> 18));
+        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        i += 6;
+    }
+    return out;
+}
+
+void AppendJoinedToUtf16(std::u16string& out, std::string_view text) {
+    out.reserve(out.size() + text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint8_t lead = ByteAt(text, i);
+        switch (SequenceLength(lead)) {
+        case 1:
+            out += static_cast<char16_t>(lead);
+            i += 1;
+            break;
+        case 2:
+            out += static_cast<char16_t>(((lead & 0x1F) << 6) | (ByteAt(text, i + 1) & 0x3F));
+            i += 2;
+            break;
+        case 3:
+            out += static_cast<char16_t>(((lead & 0x0F) << 12) | ((ByteAt(text, i + 1) & 0x3F) << 6) |
+                                         (ByteAt(text, i + 2) & 0x3F));
+            i += 3;
+            break;
+        default: {
+            char32_t c = (char32_t(lead & 0x07) << 18) | (char32_t(ByteAt(text, i + 1) & 0x3F) << 12) |
+                         (char32_t(ByteAt(text, i + 2) & 0x3F) << 6) | (ByteAt(text, i + 3) & 0x3F);
+            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            i += 4;
+            break;
+        }
+        }
+    }
+}
