@@ -37,8 +37,8 @@ int BitLength128(TUInt128 value) {
     return low == 0 ? 0 : 64 - __builtin_clzll(low);
 }
 
-// The rounding changes at the halfway points, the odd multiples of half a unit. Less than half a unit of slack
-// reaches one multiple at most: at value itself or the next one above.
+// The rounding changes at the halfway points, the odd multiples of half a unit. Less than half a unit of
+// slack reaches one multiple at most: at value itself or the next one above.
 bool MayCrossHalfway(TUInt128 value, TUInt128 half, TUInt128 slack) {
     if (slack >= half) return true;
     TUInt128 belowHalf = value & (half - 1);
@@ -83,18 +83,19 @@ bool RoundWide(TUInt128 value, std::int64_t exponent, TUInt128 slack, const TBin
 // A normal result of a value with its leading bit at 127: the significand is the top Precision bits.
 template <const TBinaryFormat& Format>
 bool RoundNormal(TUInt128 value, std::int64_t exponent, TUInt128 slack, TRounded& rounded) {
+    static_assert(Format.Precision <= 64);
     constexpr int Drop = 128 - Format.Precision;
     constexpr TUInt128 Half = TUInt128(1) << (Drop - 1);
     if (MayCrossHalfway(value, Half, slack)) return false;
-    auto significand = static_cast<std::uint64_t>(value >> Drop);
-    TUInt128 rest = value & (Half | (Half - 1));
+    // A value at a halfway point has been left to the exact path: the bit below the significand decides
+    // alone, without a branch.
+    std::uint64_t roundBit = static_cast<std::uint64_t>(value >> (Drop - 1)) & 1;
+    std::uint64_t significand = static_cast<std::uint64_t>(value >> Drop) + roundBit;
     rounded.Exponent = exponent + Drop;
-    if (rest > Half || (rest == Half && (significand & 1) != 0)) {
-        constexpr std::uint64_t Limit = Format.Precision == 64 ? 0 : std::uint64_t(1) << Format.Precision;
-        if (++significand == Limit) {
-            significand = std::uint64_t(1) << (Format.Precision - 1);
-            if (++rounded.Exponent + Format.Precision - 1 > Format.MaxExponent) return false;
-        }
+    constexpr std::uint64_t Limit = Format.Precision == 64 ? 0 : std::uint64_t(1) << Format.Precision;
+    if (significand == Limit) {
+        significand = std::uint64_t(1) << (Format.Precision - 1);
+        if (++rounded.Exponent + Format.Precision - 1 > Format.MaxExponent) return false;
     }
     rounded.Significand = significand;
     return true;
