@@ -1,8 +1,6 @@
-// The decimal-to-binary conversions alone, on the floating numbers of the rich document, against the former
-// big-number conversion.
+// The decimal-to-binary conversions alone, on the floating numbers of the rich document.
 #include "BenchSupport.h"
 
-#include "../tests/description/FloatParseReference.h"
 #include "description/FloatParse.h"
 #include "description/TextTokenizer.h"
 #include "platform/Stream.h"
@@ -65,12 +63,6 @@ void ParseAll(benchmark::State& state, Extended extended, Single single, Double 
 
 void Ours(benchmark::State& state) { ParseAll(state, ParseExtended, ParseSingle, ParseDouble, ParseCurrency); }
 
-void Former(benchmark::State& state) {
-    ParseAll(state, FloatParseReference::ParseExtended, FloatParseReference::ParseSingle,
-             FloatParseReference::ParseDouble, FloatParseReference::ParseCurrency);
-}
-
 BENCHMARK(Ours)->Name("floats/ours/rich")->Unit(benchmark::kMillisecond);
-BENCHMARK(Former)->Name("floats/former/rich")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,13 +1,12 @@
-// The fast conversion against the big-number one it replaced: the same bits and the same errors for decimals
-// of every shape. For long runs by hand, FLOAT_PARSE_AGREEMENT_SCALE multiplies the number of random cases
-// and FLOAT_PARSE_AGREEMENT_SEED changes them.
+// The 128-bit rounding against the exact big-number rounding that it stands in for: whenever the short way
+// decides, it gives the same bits, and the scan that feeds it takes the same texts as the exact reading. For
+// long runs by hand, FLOAT_PARSE_AGREEMENT_SCALE multiplies the number of random cases and
+// FLOAT_PARSE_AGREEMENT_SEED changes them.
+#include "description/DecimalFast.h"
 #include "description/FloatFormat.h"
 #include "description/FloatParse.h"
-#include "FloatParseReference.h"
-#include "platform/Errors.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -20,57 +19,35 @@ int Scale() {
     return scale == nullptr ? 1 : std::max(1, std::atoi(scale));
 }
 
-// What a conversion gave: its bits, or the class and message of its error.
-struct TOutcome {
-    std::string Error;
-    std::uint64_t Bits = 0;
-    std::uint16_t High = 0;
-
-    friend bool operator==(const TOutcome&, const TOutcome&) = default;
+// How many roundings the short way decided, of how many asked; a test that it decides most keeps the agreement
+// from holding by deciding nothing.
+struct TDecided {
+    long Fast = 0;
+    long Asked = 0;
 };
+TDecided Decided;
 
-template <typename T> std::uint64_t Bits(T value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof value);
-    return bits;
-}
+constexpr TBinaryFormat BinaryFormats[] = {ExtendedFormat, DoubleFormat, SingleFormat};
 
-void Record(TOutcome& outcome, TExtended value) {
-    outcome.Bits = value.Significand;
-    outcome.High = value.SignExponent;
-}
-void Record(TOutcome& outcome, double value) { outcome.Bits = Bits(value); }
-void Record(TOutcome& outcome, float value) { outcome.Bits = Bits(value); }
-void Record(TOutcome& outcome, std::int64_t value) { outcome.Bits = static_cast<std::uint64_t>(value); }
-
-template <typename T> TOutcome Outcome(T (*convert)(std::string_view), const std::string& text) {
-    TOutcome outcome;
-    try {
-        Record(outcome, convert(text));
-    } catch (const Exception& e) {
-        outcome.Error = std::string(e.ClassName()) + ": " + e.what();
-    }
-    return outcome;
-}
-
-// All four conversions of the text, by the fast and by the former implementation.
 void ExpectAgreement(const std::string& text) {
-    namespace Former = FloatParseReference;
-    struct TPair {
-        const char* kind;
-        TOutcome fast, former;
-    };
-    const TPair pairs[] = {
-        {"extended", Outcome(ParseExtended, text), Outcome(Former::ParseExtended, text)},
-        {"double", Outcome(ParseDouble, text), Outcome(Former::ParseDouble, text)},
-        {"single", Outcome(ParseSingle, text), Outcome(Former::ParseSingle, text)},
-        {"currency", Outcome(ParseCurrency, text), Outcome(Former::ParseCurrency, text)},
-    };
-    for (const auto& pair : pairs) {
-        if (pair.fast == pair.former) continue;
-        ADD_FAILURE() << pair.kind << " of \"" << text << "\": " << std::hex << pair.fast.Bits << " "
-                      << pair.fast.High << " '" << pair.fast.Error << "' instead of " << pair.former.Bits
-                      << " " << pair.former.High << " '" << pair.former.Error << "'";
+    TDecimal decimal;
+    TDecimalHead head;
+    bool read = ParseDecimal(text, decimal);
+    ASSERT_EQ(ScanDecimal(text, head), read) << "\"" << text << "\"";
+    if (!read) return;
+    ASSERT_EQ(head.Mantissa == 0, decimal.Digits.empty()) << "\"" << text << "\"";
+    if (head.Mantissa == 0) return;
+    for (const TBinaryFormat& format : BinaryFormats) {
+        ++Decided.Asked;
+        TRounded fast, exact;
+        if (!RoundFast(head, format, fast)) continue;
+        ++Decided.Fast;
+        ASSERT_TRUE(RoundToFormat(decimal, format, exact)) << "\"" << text << "\" lies beyond the format";
+        // A zero carries no exponent.
+        if (fast.Significand == 0 && exact.Significand == 0) continue;
+        ASSERT_EQ(fast, exact) << "\"" << text << "\" with " << format.Precision << " bits: " << std::hex
+                               << fast.Significand << " " << std::dec << fast.Exponent << " instead of " << std::hex
+                               << exact.Significand << " " << std::dec << exact.Exponent;
     }
 }
 
@@ -234,6 +211,7 @@ TEST(FloatParseAgreement, RandomDecimalsOverTheRangeOfEveryKind) {
 }
 
 TEST(FloatParseAgreement, TheWritersFormsOfRandomValues) {
+    Decided = {};
     std::mt19937_64 random(Seed(13));
     for (int i = 0; i < 1000 * Scale(); ++i) {
         TExtended value{random(), static_cast<std::uint16_t>(random())};
@@ -250,6 +228,9 @@ TEST(FloatParseAgreement, TheWritersFormsOfRandomValues) {
         }
         ExpectAgreement(FormatGeneralInteger(static_cast<std::int64_t>(random()), 15));
     }
+    // The writer's texts are what the reader meets: most take the short way, all but those beyond a format's
+    // range (asked of every format) and a few near a halfway point.
+    EXPECT_GT(Decided.Fast, Decided.Asked * 3 / 4);
 }
 
 TEST(FloatParseAgreement, MalformedAndOddTexts) {
