@@ -667,9 +667,15 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p) {
             std::uint32_t value, low16;
             p = ScanCode(p, value, low16);
             if (value >= 128) {
+                std::size_t count = static_cast<std::size_t>(bytes - FPieceBytes);
                 char* out = FPieceText;
-                for (const char* q = FPieceBytes; q != bytes; ++q) out = PutJoinedUnit(out, ByteOf(q));
-                return ScanWidePieces(code, out, static_cast<std::size_t>(bytes - FPieceBytes));
+                if (IsAscii(std::string_view(FPieceBytes, count))) {
+                    std::memcpy(out, FPieceBytes, count);
+                    out += count;
+                } else {
+                    for (const char* q = FPieceBytes; q != bytes; ++q) out = PutJoinedUnit(out, ByteOf(q));
+                }
+                return ScanWidePieces(code, out, count);
             }
             *bytes++ = static_cast<char>(value);
         } else {
