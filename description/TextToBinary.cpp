@@ -413,7 +413,8 @@ void TTextParser::WriteSetMember() {
     switch (FTokens.Kind()) {
     case TTokenKind::tkIdentifier: {
         std::string_view name = FTokens.Text();
-        FWriter.WriteShortString(IsAscii(name) ? std::string(name) : Utf16ToAnsi(Utf8ToUtf16(name)));
+        if (IsAscii(name)) return FWriter.WriteShortString(name);
+        FWriter.WriteShortString(Utf16ToAnsi(Utf8ToUtf16(name)));
         return;
     }
     case TTokenKind::tkInteger:
