@@ -396,8 +396,8 @@ void TTextTokenizer::Next() {
     ScanToken();
 }
 
-// The common case of a name behind a line end and its indentation, all within the next sixteen bytes, taken
-// from one load: the blanks, the identifier and the byte behind it. Anything else is left to the full scan.
+// The common case of a name behind a line end and its indentation, its start within the next sixteen bytes,
+// taken from one load: the blanks and the identifier. Anything else is left to the full scan.
 inline bool TTextTokenizer::ScanAsciiIdentifierAhead() {
 #if defined(__SSE2__)
     __m128i v = Load16(FPos);
@@ -410,14 +410,19 @@ inline bool TTextTokenizer::ScanAsciiIdentifierAhead() {
     unsigned first = identifier & ~static_cast<unsigned>(_mm_movemask_epi8(digit));
     if ((first >> start & 1) == 0) return false;
     unsigned ends = ~identifier & 0xFFFF & (0xFFFFu << start);
-    // The identifier must end within the sixteen bytes, on an ASCII byte.
-    if (ends == 0) return false;
-    int end = std::countr_zero(ends);
-    if ((static_cast<unsigned>(_mm_movemask_epi8(v)) >> end & 1) != 0) return false;
+    const char* end;
+    if (ends != 0) {
+        end = FPos + std::countr_zero(ends);
+    } else {
+        // A longer name goes on behind the sixteen bytes.
+        end = AsciiIdentifierEnd(FPos + 16);
+    }
+    // A byte from 128 on may go on with the identifier: the full scan decides.
+    if (ByteOf(end) >= 0x80) return false;
     FKind = TTokenKind::tkIdentifier;
     FSuffix = 0;
     FTokenStart = FPos + start;
-    FTokenEnd = FPos = FPos + end;
+    FTokenEnd = FPos = end;
     return true;
 #else
     return false;
