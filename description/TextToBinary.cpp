@@ -413,7 +413,8 @@ void TTextParser::WriteSetMember() {
     switch (FTokens.Kind()) {
     case TTokenKind::tkIdentifier: {
         std::string_view name = FTokens.Text();
-        if (IsAscii(name)) return FWriter.WriteShortString(name);
+        // Without the byte-order mark an identifier holds ASCII letters only.
+        if (!FTokens.IsUtf8() || IsAscii(name)) return FWriter.WriteShortString(name);
         FWriter.WriteShortString(Utf16ToAnsi(Utf8ToUtf16(name)));
         return;
     }
