@@ -165,6 +165,35 @@ constexpr auto HexValues = MakeHexValues();
 
 inline int HexValue(std::uint8_t c) { return HexValues[c]; }
 
+// How many of the eight bytes at p are decimal digits before the first that is none, and their value. The eight
+// bytes lie in the window or its padding.
+inline int LeadingDigits(const char* p, std::uint32_t& value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, sizeof chunk);
+        // A byte is a digit when it lies from '0' to '9': all eight bytes are tested at once.
+        std::uint64_t digits = chunk - 0x3030303030303030ull;
+        std::uint64_t notDigit = (digits | ((digits & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull)) & 0x8080808080808080ull;
+        int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+        if (count == 0) {
+            value = 0;
+            return 0;
+        }
+        // The digits moved to the top, zeros before them, and joined pairwise, then by fours, then by eights.
+        digits <<= 8 * (8 - count);
+        digits = (digits * 10) + (digits >> 8);
+        digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                  (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+        value = static_cast<std::uint32_t>(digits);
+        return count;
+    } else {
+        int count = 0;
+        value = 0;
+        for (; count < 8 && HasFlag(p + count, cfDigit); ++count) value = value * 10 + std::uint32_t(p[count] - '0');
+        return count;
+    }
+}
+
 #if defined(__SSE2__)
 // The value of each of sixteen hexadecimal digits, and a mask of the bytes that are none.
 inline __m128i HexNibbles(__m128i v, unsigned& notHex) {
@@ -442,9 +471,13 @@ void TTextTokenizer::ScanNumber() {
     bool negative = *FPos == '-';
     const char* digits = FPos + (negative ? 1 : 0);
     const char* p = digits;
+    std::uint32_t leading;
+    int count = LeadingDigits(p, leading);
+    std::uint64_t value = leading;
+    p += count;
     // Unsigned arithmetic wraps, without harm: the value is taken only for 18 digits at most.
-    std::uint64_t value = 0;
-    for (; HasFlag(p, cfDigit); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (count == 8)
+        for (; HasFlag(p, cfDigit); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     const char* digitsEnd = p;
     while (HasFlag(p, cfFloatRun)) ++p;
     FKind = p != digitsEnd ? TTokenKind::tkFloat : TTokenKind::tkInteger;
@@ -585,29 +618,12 @@ inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units)
 // The code behind a "#" at p: its value, held at 1000000 once it is larger, and its low 16 bits. Returns the end.
 inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& low16) {
     ++p;
-    std::uint64_t chunk;
-    // Eight bytes behind the "#" lie in the window or its padding.
-    std::memcpy(&chunk, p, sizeof chunk);
-    if constexpr (std::endian::native == std::endian::little) {
-        // The digits of the first eight bytes at once: a byte is a digit when it lies from '0' to '9'.
-        std::uint64_t digits = chunk - 0x3030303030303030ull;
-        std::uint64_t notDigit = (digits | ((digits & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull)) & 0x8080808080808080ull;
-        int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
-        if (count < 8 || !HasFlag(p + 8, cfDigit)) {
-            if (count == 0) {
-                value = low16 = 0;
-                return p;
-            }
-            // The digits moved to the top, zeros before them, and joined pairwise, then by fours, then by eights.
-            digits <<= 8 * (8 - count);
-            digits = (digits * 10) + (digits >> 8);
-            digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                      (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-            std::uint32_t number = static_cast<std::uint32_t>(digits);
-            value = std::min<std::uint32_t>(number, 1000000);
-            low16 = number & 0xFFFF;
-            return p + count;
-        }
+    std::uint32_t number;
+    int count = LeadingDigits(p, number);
+    if (count < 8 || !HasFlag(p + 8, cfDigit)) {
+        value = std::min<std::uint32_t>(number, 1000000);
+        low16 = number & 0xFFFF;
+        return p + count;
     }
     std::uint32_t full = 0, low = 0;
     for (; HasFlag(p, cfDigit); ++p) {
