@@ -535,11 +535,24 @@ void TTextTokenizer::ReadBinary(std::string& bytes) {
 void TTextTokenizer::ScanString() {
     FKind = TTokenKind::tkString;
     if (!FAppendString) {
-        FStringText.clear();
+        FTextSize = 0;
         FStringUnits = 0;
         FStringSurrogates = false;
     }
-    FPos = FTokenEnd = ScanNarrowPieces(FPos);
+    // The token lies before the end of the usable part.
+    char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding);
+    FPos = FTokenEnd = ScanNarrowPieces(FPos, start);
+}
+
+char* TTextTokenizer::TextRoom(std::size_t count) {
+    if (FTextCapacity - FTextSize < count) {
+        std::size_t capacity = std::max(2 * FTextCapacity, FTextSize + count);
+        std::unique_ptr<char[]> text(new char[capacity]);
+        if (FTextSize != 0) std::memcpy(text.get(), FText.get(), FTextSize);
+        FText = std::move(text);
+        FTextCapacity = capacity;
+    }
+    return FText.get() + FTextSize;
 }
 
 bool TTextTokenizer::SkipPlus() {
@@ -638,7 +651,7 @@ inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& 
 }
 
 // PutJoinedUnit without a branch on the length, as codes of every length alternate: all four bytes are stored,
-// and FPieceText has room behind its end for them.
+// and the room made for the token's characters has room behind its end for them.
 inline char* PutCodeUnit(char* out, std::uint32_t unit) {
     std::uint32_t two = (0xC0 | (unit >> 6)) | ((0x80 | (unit & 0x3F)) << 8);
     std::uint32_t three = (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
@@ -668,9 +681,9 @@ inline char* PutPair(char* out, std::uint32_t high, std::uint32_t low) {
 
 // Collects the bytes while every code is below 128; at the first code of 128 or more the token goes on as joined
 // text, in which every byte stands for the character of its number (those collected before included). Each byte
-// takes at least one byte of the token, which lies in the window, so the fixed buffer always holds them.
-const char* TTextTokenizer::ScanNarrowPieces(const char* p) {
-    char* bytes = FPieceBytes;
+// takes at least one byte of the token, which lies in the window, so the room made at start always holds them.
+const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
+    char* bytes = start;
     for (;;) {
         if (*p == '\'') {
             ++p;
@@ -688,13 +701,13 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p) {
             std::uint32_t value, low16;
             p = ScanCode(p, value, low16);
             if (value >= 128) {
-                std::size_t count = static_cast<std::size_t>(bytes - FPieceBytes);
-                char* out = FPieceText;
-                if (IsAscii(std::string_view(FPieceBytes, count))) {
-                    std::memcpy(out, FPieceBytes, count);
-                    out += count;
-                } else {
-                    for (const char* q = FPieceBytes; q != bytes; ++q) out = PutJoinedUnit(out, ByteOf(q));
+                // ASCII bytes stand as they are; others are laid out anew as characters.
+                std::size_t count = static_cast<std::size_t>(bytes - start);
+                char* out = bytes;
+                if (!IsAscii(std::string_view(start, count))) {
+                    std::memcpy(FPieceBytes, start, count);
+                    out = start;
+                    for (const char* q = FPieceBytes; q != FPieceBytes + count; ++q) out = PutJoinedUnit(out, ByteOf(q));
                 }
                 return ScanWidePieces(code, out, count);
             }
@@ -703,13 +716,13 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p) {
             break;
         }
     }
-    DecodeNarrowString(static_cast<std::size_t>(bytes - FPieceBytes));
+    DecodeNarrowString(start, static_cast<std::size_t>(bytes - start));
     return p;
 }
 
 // The rest of a token that has a code of 128 or more, from p on, behind the joined text of so many units already
 // at out: every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
-// gives at most two bytes of joined text, so FPieceText always holds them. The halves of a surrogate pair that
+// gives at most two bytes of joined text, so the room made for them always holds them. The halves of a surrogate pair that
 // meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next token.
 // Returns the end of the token.
 const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units) {
@@ -747,7 +760,7 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             break;
         }
     }
-    FStringText.append(FPieceText, static_cast<std::size_t>(out - FPieceText));
+    FTextSize = static_cast<std::size_t>(out - FText.get());
     FStringUnits += units;
     FStringSurrogates |= lone != 0;
     return p;
@@ -755,19 +768,21 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
 
 // The collected bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no
 // well-formed character.
-void TTextTokenizer::DecodeNarrowString(std::size_t count) {
-    std::string_view bytes(FPieceBytes, count);
+void TTextTokenizer::DecodeNarrowString(char* start, std::size_t count) {
+    std::string_view bytes(start, count);
     if (IsAscii(bytes)) {
-        FStringText.append(bytes);
+        FTextSize += count;
         FStringUnits += count;
         return;
     }
     if (FUtf8 && IsWellFormedUtf8(bytes)) {
-        FStringText.append(bytes);
+        FTextSize += count;
         FStringUnits += Utf16LengthOfUtf8(bytes);
         return;
     }
     std::u16string units = FUtf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
-    AppendUtf16ToUtf8(FStringText, units);
+    std::string utf8 = Utf16ToUtf8(units);
+    std::memcpy(TextRoom(utf8.size()), utf8.data(), utf8.size());
+    FTextSize += utf8.size();
     FStringUnits += units.size();
 }

@@ -2,6 +2,7 @@
 // Splits a description text into tokens, holding at most 4095 bytes of it at a time.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,7 @@ public:
     // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code left
     // alone as its own three-byte sequence; their number of UTF-16 units; whether such a surrogate code is among
     // them. After NextStringPiece, those of every string token since the last other Next.
-    const std::string& StringText() const { return FStringText; }
+    std::string_view StringText() const { return {FText.get(), FTextSize}; }
     std::size_t StringUnits() const { return FStringUnits; }
     bool StringHasSurrogates() const { return FStringSurrogates; }
 
@@ -93,9 +94,11 @@ private:
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
     void ScanString();
-    const char* ScanNarrowPieces(const char* p);
+    const char* ScanNarrowPieces(const char* p, char* start);
     const char* ScanWidePieces(const char* p, char* out, std::size_t units);
-    void DecodeNarrowString(std::size_t count);
+    void DecodeNarrowString(char* start, std::size_t count);
+    // Room for count more bytes of a string token's characters.
+    char* TextRoom(std::size_t count);
 
     TStream& FSource;
     // Room for the text, its closing 0, and a few bytes behind that let a run be tested many bytes at a time.
@@ -120,11 +123,14 @@ private:
     char FSuffix = 0;
     bool FSmallInteger = false;
     std::int64_t FIntegerValue = 0;
-    // Where a string token's characters are collected: bytes while every code is below 128, else joined text,
-    // which takes at most two bytes per byte of the token; each with room for a run stored whole behind its end.
-    char FPieceBytes[WindowSize + RunPadding];
-    char FPieceText[2 * WindowSize + RunPadding];
-    std::string FStringText;
+    // A string token's characters, collected in place: bytes while every code is below 128, else joined text,
+    // which takes at most two bytes per byte of the token. Room for that is made before the scan, with room
+    // behind it for a run stored whole.
+    std::unique_ptr<char[]> FText;
+    std::size_t FTextSize = 0;
+    std::size_t FTextCapacity = 0;
+    // Where the bytes before a string's first wide code wait while they are laid out anew.
+    char FPieceBytes[WindowSize];
     std::size_t FStringUnits = 0;
     bool FStringSurrogates = false;
     bool FAppendString = false;
