@@ -650,15 +650,27 @@ inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& 
     return p;
 }
 
-// PutJoinedUnit without a branch on the length, as codes of every length alternate: all four bytes are stored,
-// and the room made for the token's characters has room behind its end for them.
+// The UTF-8 bytes of every UTF-16 unit in the low three bytes, their count in the high one: codes of every
+// length alternate in a string, and a look-up puts each without a branch or a computation.
+constexpr std::array<std::uint32_t, 65536> MakeUnitBytes() {
+    std::array<std::uint32_t, 65536> table{};
+    for (std::uint32_t unit = 0; unit < 65536; ++unit) {
+        std::uint32_t two = (0xC0 | (unit >> 6)) | ((0x80 | (unit & 0x3F)) << 8);
+        std::uint32_t three = (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
+        std::uint32_t length = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        table[unit] = (length == 1 ? unit : length == 2 ? two : three) | length << 24;
+    }
+    return table;
+}
+
+constexpr auto UnitBytes = MakeUnitBytes();
+
+// All four bytes are stored: the room made for the token's characters has room behind its end for them.
 inline char* PutCodeUnit(char* out, std::uint32_t unit) {
-    std::uint32_t two = (0xC0 | (unit >> 6)) | ((0x80 | (unit & 0x3F)) << 8);
-    std::uint32_t three = (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
-    std::uint32_t bytes = unit < 0x80 ? unit : unit < 0x800 ? two : three;
+    std::uint32_t entry = UnitBytes[unit];
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, &bytes, 4);
-        return out + 1 + (unit >= 0x80) + (unit >= 0x800);
+        std::memcpy(out, &entry, 4);
+        return out + (entry >> 24);
     } else {
         return PutJoinedUnit(out, static_cast<char16_t>(unit));
     }
