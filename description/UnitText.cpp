@@ -1,0 +1,26 @@
+#include "UnitText.h"
+
+#include "TextLayout.h"
+
+#include <memory>
+
+namespace {
+TUnitText MakeUnitText(unsigned unit) {
+    if (IsQuotable(unit)) return unit | TUnitText(1) << 48 | TUnitText(1) << 56;
+    char text[8] = {'#'};
+    char* end = PutUnsigned(text + 1, unit);
+    std::size_t length = static_cast<std::size_t>(end - text);
+    TUnitText word = 0;
+    std::memcpy(&word, text, length);
+    return word | TUnitText(length) << 48;
+}
+} // namespace
+
+const TUnitText* UnitTexts() {
+    static const std::unique_ptr<TUnitText[]> texts = [] {
+        std::unique_ptr<TUnitText[]> made(new TUnitText[0x10000]);
+        for (unsigned unit = 0; unit < 0x10000; ++unit) made[unit] = MakeUnitText(unit);
+        return made;
+    }();
+    return texts.get();
+}
