@@ -17,7 +17,7 @@ constexpr std::size_t BufferSize = 64 * 1024;
 static_assert(TBinaryReader::MaxView <= BufferSize);
 
 TBinaryReader::TBinaryReader(TStream& source)
-    : FSource(source), FBuffer(new std::uint8_t[BufferSize]), FData(FBuffer.get()) {}
+    : FSource(source), FBuffer(new std::uint8_t[BufferSize + ViewSlack]()), FData(FBuffer.get()) {}
 
 bool TBinaryReader::Fill() {
     if (FStart > 0) {

@@ -27,6 +27,8 @@ public:
     // Up to MaxView bytes as one piece of the buffer, valid until the next read: the bytes of a short string or
     // a name are used where they are, without a copy.
     static constexpr std::size_t MaxView = 64 * 1024;
+    // Every view is followed by at least this many readable bytes, for readers that look at whole words.
+    static constexpr std::size_t ViewSlack = 32;
     std::string_view ReadView(std::size_t count) {
         return {reinterpret_cast<const char*>(Take(count)), count};
     }

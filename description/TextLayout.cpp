@@ -182,21 +182,73 @@ const unsigned char* LayoutPieces(TLine& line, const unsigned char* s, const uns
     return s;
 }
 
-// Lays out the first `count` bytes at s when they are well-formed UTF-8, all at once: the codes are found from the
-// classes of the bytes, and each takes the quoted run before it along. Returns the bytes taken (more than count
-// when the last character goes on), or 0 for bytes that the exact layout must take. BlockReach bytes at s must be
-// readable, count must be 1 to BlockBytes and below the line's budget, which a surrogate pair at the end then
-// still fits.
-std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, const TUnitText* texts) {
-    const TByteClasses classes = ClassifyBytes(s);
-    const std::uint32_t inBlock = (std::uint32_t(1) << count) - 1;
-    const std::uint32_t expected =
-        (classes.Leads & inBlock) << 1 | (classes.Leads3 & inBlock) << 2 | (classes.Leads4 & inBlock) << 3;
-    // Each continuation byte of the block belongs to a lead byte before it, and each lead byte has its own.
-    if ((classes.Continuation & (inBlock | expected)) != expected) return 0;
+// The length of the quoted run that ends before byte i: the bytes below it back to the last one in runEnds.
+inline unsigned RunBefore(std::uint32_t runEnds, unsigned i) {
+    const std::uint32_t below = runEnds & ((std::uint32_t(1) << i) - 1);
+    return below != 0 ? i - 1 - (31 - static_cast<unsigned>(std::countl_zero(below))) : i;
+}
 
+// The lowest count bits, all 32 from count 32 up; without a branch.
+inline std::uint32_t LowBits(std::size_t count) {
+    return static_cast<std::uint32_t>((std::uint64_t(1) << std::min<std::size_t>(count, 32)) - 1);
+}
+
+// n, or 0 where the condition does not hold; without a branch.
+inline std::size_t When(bool condition, std::size_t n) { return n & (0 - static_cast<std::size_t>(condition)); }
+
+// A block of well-formed characters of at most three bytes, with no lead byte that needs checking: each code takes
+// the quoted run before it along, and no branch depends on the kinds of the bytes.
+std::size_t LayoutPlainBlock(TLine& line, const unsigned char* s, std::size_t count, const TByteClasses& classes,
+                             const TUnitText* texts) {
     const std::uint32_t runEnds = ~classes.Quotable;
-    std::uint32_t codes = runEnds & ~classes.Continuation & inBlock;
+    std::uint32_t codes = runEnds & ~classes.Continuation & LowBits(count);
+    char* p = line.P;
+    if (codes == 0) {
+        *p = '\'';
+        p += !line.InQuote;
+        std::memcpy(p, s, BlockBytes);
+        line = {p + count, line.Budget - count, true};
+        return count;
+    }
+    // The run before the first code goes on from the open one, if there is one.
+    unsigned i = static_cast<unsigned>(std::countr_zero(codes));
+    codes &= codes - 1;
+    *p = '\'';
+    p += (i != 0) & !line.InQuote;
+    std::memcpy(p, s, BlockBytes);
+    p += i;
+    *p = '\'';
+    p += (i != 0) | line.InQuote;
+    p = PutText(p, texts[DecodeScalar(s + i).Value & 0xFFFF]);
+    unsigned last = i;
+    std::size_t units = i + 1;
+    while (codes != 0) {
+        i = static_cast<unsigned>(std::countr_zero(codes));
+        codes &= codes - 1;
+        const unsigned run = RunBefore(runEnds, i);
+        p[0] = '\'';
+        std::memcpy(p + 1, s + i - run, BlockBytes);
+        p[run + 1] = '\'';
+        p += When(run != 0, run + 2);
+        p = PutText(p, texts[DecodeScalar(s + i).Value & 0xFFFF]);
+        units += run + 1;
+        last = i;
+    }
+    const std::size_t next = last + LeadBytes[s[last]].Length;
+    const std::size_t taken = std::max(next, count);
+    const std::size_t run = taken - next;
+    *p = '\'';
+    std::memcpy(p + 1, s + std::min(next, count), BlockBytes);
+    p += When(run != 0, run + 1);
+    line = {p, line.Budget - units - run, run != 0};
+    return taken;
+}
+
+// A block that may hold surrogate pairs and ill-formed sequences; returns 0 for one that is ill-formed.
+std::size_t LayoutCheckedBlock(TLine& line, const unsigned char* s, std::size_t count, const TByteClasses& classes,
+                               const TUnitText* texts) {
+    const std::uint32_t runEnds = ~classes.Quotable;
+    std::uint32_t codes = runEnds & ~classes.Continuation & LowBits(count);
     char* p = line.P;
     bool open = line.InQuote;
     std::size_t units = 0;
@@ -205,8 +257,7 @@ std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, 
     while (codes != 0) {
         const unsigned i = static_cast<unsigned>(std::countr_zero(codes));
         codes &= codes - 1;
-        const std::uint32_t before = runEnds & ((std::uint32_t(1) << i) - 1);
-        const unsigned run = before != 0 ? i - 1 - (31 - static_cast<unsigned>(std::countl_zero(before))) : i;
+        const unsigned run = RunBefore(runEnds, i);
         *p = '\'';
         p += (run != 0) & !open;
         std::memcpy(p, s + i - run, BlockBytes);
@@ -236,10 +287,29 @@ std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, 
     return taken;
 }
 
-// Lays out the UTF-8 bytes from s, returning at stop or later; BlockReach bytes must be readable from any point
-// before stop.
-const unsigned char* LayoutUtf8Span(TStringLines& lines, const unsigned char* s, const unsigned char* stop,
-                                    const unsigned char* end, unsigned& pending, const TUnitText* texts) {
+// Lays out the first `count` bytes at s when they are well-formed UTF-8, all at once, the codes found from the
+// classes of the bytes. Returns the bytes taken (more than count when the last character goes on), or 0 for bytes
+// that the exact layout must take. `left` bytes remain in the string and BlockReach are readable; count must be 1
+// to BlockBytes, at most left, and below the line's budget, which a surrogate pair at the end then still fits.
+inline std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, std::size_t left,
+                               const TUnitText* texts) {
+    const TByteClasses classes = ClassifyBytes(s);
+    const std::uint32_t inBlock = LowBits(count);
+    const std::uint32_t expected =
+        (classes.Leads & inBlock) << 1 | (classes.Leads3 & inBlock) << 2 | (classes.Leads4 & inBlock) << 3;
+    // Each continuation byte of the block belongs to a lead byte before it, and each lead byte has its own within
+    // the string.
+    if ((classes.Continuation & (inBlock | expected)) != expected || (expected & ~LowBits(left)) != 0) return 0;
+    if ((classes.Checked & inBlock) == 0) return LayoutPlainBlock(line, s, count, classes, texts);
+    return LayoutCheckedBlock(line, s, count, classes, texts);
+}
+
+// Lays out the UTF-8 (or ASCII) bytes from s to end, which StringReadSlack readable bytes follow.
+void LayoutUtf8(TTextBuffer& out, const unsigned char* s, const unsigned char* end, int level) {
+    static_assert(BlockReach <= StringReadSlack + 1);
+    const TUnitText* texts = UnitTexts();
+    TStringLines lines(out, level);
+    unsigned pending = 0;
     for (;;) {
         TLine& line = lines.Line();
         if (line.Budget == 0 && (s < end || pending != 0)) {
@@ -250,31 +320,17 @@ const unsigned char* LayoutUtf8Span(TStringLines& lines, const unsigned char* s,
                 pending = 0;
             }
         }
-        if (s >= stop) return s;
+        if (s == end) break;
         const std::size_t left = static_cast<std::size_t>(end - s);
         if (line.Budget >= 2) {
             const std::size_t count = std::min({BlockBytes, line.Budget - 1, left});
-            if (std::size_t taken = LayoutBlock(line, s, count, texts)) {
+            if (std::size_t taken = LayoutBlock(line, s, count, left, texts)) {
                 s += taken;
                 continue;
             }
         }
         s = LayoutPieces(line, s, s + std::min(left, BlockBytes), end, pending, texts);
     }
-}
-
-// The string as UTF-8 (or ASCII) bytes. The last bytes are laid out from a copy with zeros behind it, so that
-// blocks may read past the string's end.
-void LayoutUtf8(TTextBuffer& out, const unsigned char* s, const unsigned char* end, int level) {
-    const TUnitText* texts = UnitTexts();
-    TStringLines lines(out, level);
-    unsigned pending = 0;
-    if (static_cast<std::size_t>(end - s) >= BlockReach)
-        s = LayoutUtf8Span(lines, s, end - BlockReach + 1, end, pending, texts);
-    unsigned char tail[2 * BlockReach] = {};
-    const std::size_t left = static_cast<std::size_t>(end - s);
-    std::memcpy(tail, s, left);
-    LayoutUtf8Span(lines, tail, tail + left, tail + left, pending, texts);
     lines.Finish();
 }
 } // namespace

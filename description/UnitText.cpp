@@ -2,7 +2,6 @@
 
 #include "TextLayout.h"
 
-#include <memory>
 
 namespace {
 TUnitText MakeUnitText(unsigned unit) {
@@ -16,11 +15,9 @@ TUnitText MakeUnitText(unsigned unit) {
 }
 } // namespace
 
-const TUnitText* UnitTexts() {
-    static const std::unique_ptr<TUnitText[]> texts = [] {
-        std::unique_ptr<TUnitText[]> made(new TUnitText[0x10000]);
-        for (unsigned unit = 0; unit < 0x10000; ++unit) made[unit] = MakeUnitText(unit);
-        return made;
-    }();
-    return texts.get();
+const TUnitText* MakeUnitTexts() {
+    // Made once and kept for the life of the process.
+    static std::array<TUnitText, 0x10000> texts;
+    for (unsigned unit = 0; unit < 0x10000; ++unit) texts[unit] = MakeUnitText(unit);
+    return texts.data();
 }

@@ -12,8 +12,13 @@ using TUnitText = std::uint64_t;
 
 inline bool IsQuotable(unsigned unit) { return unit >= 32 && unit <= 127 && unit != '\''; }
 
+const TUnitText* MakeUnitTexts();
+
 // The texts of all 65536 units, made on first use.
-const TUnitText* UnitTexts();
+inline const TUnitText* UnitTexts() {
+    static const TUnitText* const texts = MakeUnitTexts();
+    return texts;
+}
 
 inline std::size_t TextLength(TUnitText text) { return (text >> 48) & 0xFF; }
 inline bool TextIsQuoted(TUnitText text) { return (text >> 56) != 0; }
