@@ -219,6 +219,8 @@ constexpr TPowerTable MakePowerTable() {
 constexpr TPowerTable PowerTable = MakePowerTable();
 
 constexpr std::uint64_t TenTo19 = 10000000000000000000ull;
+constexpr std::uint64_t FiveTo19 = 19073486328125ull;
+static_assert(FiveTo19 << 19 == TenTo19);
 
 // The first 20 digits of mantissa * 2^exponent by one multiplication with a power of ten, when that settles them:
 // with 10^j = (P + d) * 2^B the scaled value x = v * 10^j lies in [W, W + mantissa) * 2^-S for W = mantissa * P,
@@ -252,8 +254,8 @@ bool TableDigits(std::uint64_t mantissa, int exponent, TDecimalDigits& out) {
             ++k;
             continue;
         }
-        unsigned first = 1;
-        while (q >= TUInt128(TenTo19) * (first + 1)) ++first;
+        // q / 10^19 as (q / 2^19) / 5^19, which fits 64 bits and divides by a constant.
+        const auto first = static_cast<std::uint64_t>(q >> 19) / FiveTo19;
         out.Digits[0] = static_cast<std::uint8_t>(first);
         PutDigitValues(out.Digits + 1, static_cast<std::uint64_t>(q - TUInt128(TenTo19) * first), 19);
         out.Count = TDecimalDigits::Capacity;
