@@ -28,7 +28,7 @@ public:
     // a name are used where they are, without a copy.
     static constexpr std::size_t MaxView = 64 * 1024;
     // Every view is followed by at least this many readable bytes, for readers that look at whole words.
-    static constexpr std::size_t ViewSlack = 32;
+    static constexpr std::size_t ViewSlack = 64;
     std::string_view ReadView(std::size_t count) {
         return {reinterpret_cast<const char*>(Take(count)), count};
     }

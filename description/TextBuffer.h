@@ -14,7 +14,7 @@
 // bytes more than asked, so that the Put helpers below may store whole words past the end of a piece.
 class TTextBuffer {
 public:
-    static constexpr std::size_t Slack = 32;
+    static constexpr std::size_t Slack = 64;
 
     // Room for capacity bytes to begin with: in memory of its own, or, given a target, in place behind the
     // target's content, so that the text needs no copy. The target then grows with the text, and keeps it only

@@ -16,8 +16,8 @@ constexpr char32_t Replacement = 0xFFFD;
 // The most that one line of a string takes besides its indentation: 64 codes of six characters, " +" and CR LF.
 constexpr std::size_t MaxLineText = UnitsPerLine * 6 + 4;
 // A block of UTF-8 bytes laid out at once holds at most BlockBytes; BlockReach bytes from its start are read.
-constexpr std::size_t BlockBytes = 16;
-constexpr std::size_t BlockReach = 32;
+constexpr std::size_t BlockBytes = 32;
+constexpr std::size_t BlockReach = 64;
 
 inline char* PutText(char* p, TUnitText text) {
     StoreWord(p, text);
@@ -182,63 +182,69 @@ const unsigned char* LayoutPieces(TLine& line, const unsigned char* s, const uns
     return s;
 }
 
-// The length of the quoted run that ends before byte i: the bytes below it back to the last one in runEnds.
-inline unsigned RunBefore(std::uint32_t runEnds, unsigned i) {
-    const std::uint32_t below = runEnds & ((std::uint32_t(1) << i) - 1);
-    return below != 0 ? i - 1 - (31 - static_cast<unsigned>(std::countl_zero(below))) : i;
-}
-
-// The lowest count bits, all 32 from count 32 up; without a branch.
-inline std::uint32_t LowBits(std::size_t count) {
-    return static_cast<std::uint32_t>((std::uint64_t(1) << std::min<std::size_t>(count, 32)) - 1);
+// The lowest count bits, all 64 from count 64 up; without a branch.
+inline std::uint64_t LowBits(std::size_t count) {
+    return count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
 }
 
 // n, or 0 where the condition does not hold; without a branch.
 inline std::size_t When(bool condition, std::size_t n) { return n & (0 - static_cast<std::size_t>(condition)); }
 
+inline void CopyBlock(char* p, const unsigned char* s) { std::memcpy(p, s, BlockBytes); }
+
+// The value and length of the well-formed character of one to three bytes at s.
+inline TScalar DecodeShort(const unsigned char* s) {
+    std::uint32_t x;
+    std::memcpy(&x, s, sizeof x);
+    const TLeadByte& lead = LeadBytes[x & 0xFF];
+    const std::uint32_t tail = ((x >> 8) & 0x3F) << 6 | ((x >> 16) & 0x3F);
+    return {(((x & lead.ValueMask) << 12) | tail) >> (lead.Shift - 6), lead.Length};
+}
+
 // A block of well-formed characters of at most three bytes, with no lead byte that needs checking: each code takes
 // the quoted run before it along, and no branch depends on the kinds of the bytes.
 std::size_t LayoutPlainBlock(TLine& line, const unsigned char* s, std::size_t count, const TByteClasses& classes,
                              const TUnitText* texts) {
-    const std::uint32_t runEnds = ~classes.Quotable;
-    std::uint32_t codes = runEnds & ~classes.Continuation & LowBits(count);
+    std::uint64_t codes = ~classes.Quotable & ~classes.Continuation & LowBits(count);
     char* p = line.P;
+    const bool inQuote = line.InQuote;
     if (codes == 0) {
         *p = '\'';
-        p += !line.InQuote;
-        std::memcpy(p, s, BlockBytes);
+        p += !inQuote;
+        CopyBlock(p, s);
         line = {p + count, line.Budget - count, true};
         return count;
     }
     // The run before the first code goes on from the open one, if there is one.
-    unsigned i = static_cast<unsigned>(std::countr_zero(codes));
+    std::size_t i = static_cast<std::size_t>(std::countr_zero(codes));
     codes &= codes - 1;
     *p = '\'';
-    p += (i != 0) & !line.InQuote;
-    std::memcpy(p, s, BlockBytes);
+    p += (i != 0) & !inQuote;
+    CopyBlock(p, s);
     p += i;
     *p = '\'';
-    p += (i != 0) | line.InQuote;
-    p = PutText(p, texts[DecodeScalar(s + i).Value & 0xFFFF]);
-    unsigned last = i;
+    p += (i != 0) | inQuote;
+    TScalar c = DecodeShort(s + i);
+    p = PutText(p, texts[c.Value]);
     std::size_t units = i + 1;
+    std::size_t next = i + c.Length;
     while (codes != 0) {
-        i = static_cast<unsigned>(std::countr_zero(codes));
+        i = static_cast<std::size_t>(std::countr_zero(codes));
         codes &= codes - 1;
-        const unsigned run = RunBefore(runEnds, i);
+        const std::size_t run = i - next;
         p[0] = '\'';
-        std::memcpy(p + 1, s + i - run, BlockBytes);
+        CopyBlock(p + 1, s + next);
         p[run + 1] = '\'';
         p += When(run != 0, run + 2);
-        p = PutText(p, texts[DecodeScalar(s + i).Value & 0xFFFF]);
+        c = DecodeShort(s + i);
+        p = PutText(p, texts[c.Value]);
         units += run + 1;
-        last = i;
+        next = i + c.Length;
     }
-    const std::size_t next = last + LeadBytes[s[last]].Length;
     const std::size_t taken = std::max(next, count);
     const std::size_t run = taken - next;
     *p = '\'';
-    std::memcpy(p + 1, s + std::min(next, count), BlockBytes);
+    CopyBlock(p + 1, s + std::min(next, count));
     p += When(run != 0, run + 1);
     line = {p, line.Budget - units - run, run != 0};
     return taken;
@@ -247,20 +253,19 @@ std::size_t LayoutPlainBlock(TLine& line, const unsigned char* s, std::size_t co
 // A block that may hold surrogate pairs and ill-formed sequences; returns 0 for one that is ill-formed.
 std::size_t LayoutCheckedBlock(TLine& line, const unsigned char* s, std::size_t count, const TByteClasses& classes,
                                const TUnitText* texts) {
-    const std::uint32_t runEnds = ~classes.Quotable;
-    std::uint32_t codes = runEnds & ~classes.Continuation & LowBits(count);
+    std::uint64_t codes = ~classes.Quotable & ~classes.Continuation & LowBits(count);
     char* p = line.P;
     bool open = line.InQuote;
     std::size_t units = 0;
     std::size_t next = 0;
     bool wellFormed = true;
     while (codes != 0) {
-        const unsigned i = static_cast<unsigned>(std::countr_zero(codes));
+        const std::size_t i = static_cast<std::size_t>(std::countr_zero(codes));
         codes &= codes - 1;
-        const unsigned run = RunBefore(runEnds, i);
+        const std::size_t run = i - next;
         *p = '\'';
         p += (run != 0) & !open;
-        std::memcpy(p, s + i - run, BlockBytes);
+        CopyBlock(p, s + next);
         p += run;
         *p = '\'';
         p += (run != 0) | open;
@@ -274,14 +279,14 @@ std::size_t LayoutCheckedBlock(TLine& line, const unsigned char* s, std::size_t 
         StoreWord(p, low);
         p += pair ? TextLength(low) : 0;
         units += run + 1 + pair;
-        next = i + c.Length;
+        next = i + std::max<std::size_t>(c.Length, 1);
     }
     if (!wellFormed) return 0;
     const std::size_t taken = std::max(next, count);
     const std::size_t run = taken - next;
     *p = '\'';
     p += (run != 0) & !open;
-    std::memcpy(p, s + std::min(next, count), BlockBytes);
+    CopyBlock(p, s + std::min(next, count));
     p += run;
     line = {p, line.Budget - units - run, open || run != 0};
     return taken;
@@ -294,8 +299,8 @@ std::size_t LayoutCheckedBlock(TLine& line, const unsigned char* s, std::size_t 
 inline std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, std::size_t left,
                                const TUnitText* texts) {
     const TByteClasses classes = ClassifyBytes(s);
-    const std::uint32_t inBlock = LowBits(count);
-    const std::uint32_t expected =
+    const std::uint64_t inBlock = LowBits(count);
+    const std::uint64_t expected =
         (classes.Leads & inBlock) << 1 | (classes.Leads3 & inBlock) << 2 | (classes.Leads4 & inBlock) << 3;
     // Each continuation byte of the block belongs to a lead byte before it, and each lead byte has its own within
     // the string.

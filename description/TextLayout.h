@@ -73,6 +73,6 @@ inline void AppendInteger(TTextBuffer& out, std::int64_t value) {
 // (which must all be ASCII), UTF-8 decoded to UTF-16 (ill-formed bytes give U+FFFD each), or UTF-16LE. ASCII and
 // UTF-8 bytes must be followed by StringReadSlack readable bytes, whatever their values, which may be looked at.
 enum class TStringCoding : std::uint8_t { Ascii, Utf8, Utf16Le };
-constexpr std::size_t StringReadSlack = 32;
+constexpr std::size_t StringReadSlack = 64;
 void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding coding, int level);
 void AppendStringValue(TTextBuffer& out, std::u16string_view units, int level);
