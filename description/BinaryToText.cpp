@@ -392,6 +392,8 @@ std::string_view TTextWriter::ReadLong(std::uint64_t length) {
 
 void TTextWriter::WriteNarrowString(std::uint64_t length, bool utf8, int level) {
     std::string_view bytes = ReadLong(length);
+    // Most short strings are ASCII that stands between apostrophes as it is; UTF-8 strings seldom are.
+    if (!utf8 && AppendQuotedString(FText, bytes)) return;
     if (utf8) {
         AppendStringValue(FText, bytes, TStringCoding::Utf8, level);
         return;

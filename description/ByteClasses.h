@@ -44,6 +44,12 @@ inline TClassVectors ClassifyVector(__m128i b) {
 
 inline std::uint64_t MaskOf(__m128i v) { return static_cast<std::uint32_t>(_mm_movemask_epi8(v)); }
 
+// The bytes of the 16 at s that stand between apostrophes.
+inline std::uint64_t QuotableBytes(const unsigned char* s) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    return MaskOf(_mm_andnot_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\'')), _mm_cmpgt_epi8(b, _mm_set1_epi8(31))));
+}
+
 // The classes of the 32 bytes at s, and the continuation bytes of the 48 bytes there, which must all be readable.
 inline TByteClasses ClassifyBytes(const unsigned char* s) {
     const TClassVectors low = ClassifyVector(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
@@ -60,6 +66,13 @@ inline TByteClasses ClassifyBytes(const unsigned char* s) {
     return classes;
 }
 #else
+inline std::uint64_t QuotableBytes(const unsigned char* s) {
+    std::uint64_t mask = 0;
+    for (unsigned i = 0; i < 16; ++i)
+        if (s[i] >= 32 && s[i] <= 127 && s[i] != '\'') mask |= std::uint64_t(1) << i;
+    return mask;
+}
+
 inline TByteClasses ClassifyBytes(const unsigned char* s) {
     TByteClasses classes;
     for (unsigned i = 0; i < 48; ++i) {

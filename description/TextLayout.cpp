@@ -340,6 +340,22 @@ void LayoutUtf8(TTextBuffer& out, const unsigned char* s, const unsigned char* e
 }
 } // namespace
 
+bool AppendQuotedString(TTextBuffer& out, std::string_view bytes) {
+    const std::size_t count = bytes.size();
+    if (count == 0 || count > UnitsPerLine) return false;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::uint64_t quotable = 0;
+    for (std::size_t k = 0; k < count; k += 16) quotable |= QuotableBytes(s + k) << k;
+    if ((quotable & LowBits(count)) != LowBits(count)) return false;
+    static_assert(StringReadSlack >= UnitsPerLine && TTextBuffer::Slack >= UnitsPerLine);
+    char* p = out.Room(count + 2);
+    *p = '\'';
+    std::memcpy(p + 1, s, UnitsPerLine);
+    p[count + 1] = '\'';
+    out.Commit(p + count + 2);
+    return true;
+}
+
 void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding coding, int level) {
     if (bytes.empty()) {
         out.Append("''");

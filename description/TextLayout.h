@@ -75,4 +75,7 @@ inline void AppendInteger(TTextBuffer& out, std::int64_t value) {
 enum class TStringCoding : std::uint8_t { Ascii, Utf8, Utf16Le };
 constexpr std::size_t StringReadSlack = 64;
 void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding coding, int level);
+// The layout of the commonest strings at once: 1 to 64 bytes that all stand between apostrophes (and so are ASCII)
+// give one quoted piece. Returns false, writing nothing, for any other string. The same read slack applies.
+bool AppendQuotedString(TTextBuffer& out, std::string_view bytes);
 void AppendStringValue(TTextBuffer& out, std::u16string_view units, int level);
