@@ -766,3 +766,35 @@ TEST(ConvertBinaryToText, NestingBeyondTheLimitFails) {
         EXPECT_THROW_MSG(ConvertBinaryToText(source, target), EReadError, Messages::SNestingTooDeep);
     }
 }
+
+TEST(ConvertBinaryToText, AFailureLeavesTheTargetAsItWas) {
+    TBinaryWriter w;
+    BeginObject(w);
+    w.WriteShortString("Caption");
+    w.WriteString(std::string(5000, 'x'));
+    const std::string cut = w.Bytes();
+    struct TCase {
+        const char* Name;
+        std::int64_t Position;
+    } cases[] = {{"appending at the end", 6}, {"writing behind the position", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMemoryStream source, target;
+        LoadStream(source, cut);
+        LoadStream(target, "before");
+        target.SetPosition(c.Position);
+        EXPECT_THROW_MSG(ConvertBinaryToText(source, target), EReadError, Messages::SReadError);
+        EXPECT_EQ(StreamBytes(target), "before");
+        EXPECT_EQ(target.Position(), c.Position);
+    }
+}
+
+TEST(ConvertBinaryToText, TextBehindThePositionOverwritesTheTarget) {
+    TMemoryStream source, target;
+    LoadStream(source, DesignPanelBinary());
+    LoadStream(target, "0123456789");
+    target.SetPosition(2);
+    ConvertBinaryToText(source, target);
+    EXPECT_EQ(StreamBytes(target), "01" + std::string(DesignPanelText));
+    EXPECT_EQ(target.Position(), target.Size());
+}
