@@ -14,7 +14,9 @@ class TStream;
 
 class TBinaryReader {
 public:
-    explicit TBinaryReader(TStream& source);
+    // With readInPlace, a memory stream with more than ViewSlack bytes left is read where its bytes lie, without
+    // copying them, and its position goes to its end at once; its content must not change while it is read.
+    explicit TBinaryReader(TStream& source, bool readInPlace = false);
     TBinaryReader(const TBinaryReader&) = delete;
     TBinaryReader& operator=(const TBinaryReader&) = delete;
 
@@ -77,7 +79,10 @@ private:
 
     TStream& FSource;
     std::unique_ptr<std::uint8_t[]> FBuffer;
-    std::uint8_t* FData;
+    const std::uint8_t* FData;
     std::size_t FStart = 0;
     std::size_t FEnd = 0;
+    // While the bytes are read in place: all that the source holds from where FData begins.
+    std::size_t FInPlaceEnd = 0;
+    bool FInPlace = false;
 };

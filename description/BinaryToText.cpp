@@ -35,8 +35,9 @@ struct TNameRef {
 
 class TTextWriter {
 public:
+    // The source is read in place unless the text goes into it too.
     TTextWriter(TStream& source, TStream& target)
-        : FReader(source), FText(EstimatedTextSize(source), AppendTarget(target)) {
+        : FText(EstimatedTextSize(source), AppendTarget(target)), FReader(source, &source != &target) {
         // Room in front for the byte-order mark, so that the text goes to the target in one write.
         if (!FText.InPlace()) FText.Append(std::string_view("\0\0\0", ByteOrderMark.size()));
     }
@@ -125,8 +126,9 @@ private:
     std::string_view ReadLong(std::uint64_t length);
     [[noreturn]] void ThrowBadValueCode(TValueType kind);
 
-    TBinaryReader FReader;
+    // The text's room is reckoned from the source before the reader takes it.
     TTextBuffer FText;
+    TBinaryReader FReader;
     bool FNeedsByteOrderMark = false;
     int FDepth = 0;
     TNameRef FObjectName;
