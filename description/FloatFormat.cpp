@@ -64,9 +64,10 @@ char* PutNonFinite(char* p, const TExtended& value) {
 class TDigitText {
 public:
     explicit TDigitText(const TDecimalDigits& d) {
+        static constexpr char Zeros[TDecimalDigits::Capacity + 1] = "00000000000000000000";
         std::memset(FText, '0', sizeof FText);
-        for (int i = 0; i < TDecimalDigits::Capacity; ++i)
-            FText[Before + i] = static_cast<char>('0' + (i < d.Count ? d.Digits[i] : 0));
+        for (int i = 0; i < TDecimalDigits::Capacity; ++i) FText[Before + i] = static_cast<char>('0' + d.Digits[i]);
+        std::memcpy(FText + Before + d.Count, Zeros, TDecimalDigits::Capacity);
     }
     char At(int index) const { return FText[Before + index]; }
     // The digits from index first up to (not including) last, which lie at most Reach apart and between -Before
