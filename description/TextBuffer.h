@@ -69,12 +69,13 @@ inline char* PutSpaces(char* p, std::size_t count) {
     return p + count;
 }
 
-// Stores a literal of at most 8 bytes; may store up to 8 bytes in all.
+// Stores a literal of at most 8 bytes; may store up to 8 bytes in all. The word is put together in a register,
+// so that no load waits for the bytes just stored on the stack.
 template <std::size_t N> char* PutLiteral(char* p, const char (&text)[N]) {
     static_assert(N - 1 <= 8);
-    char word[8] = {};
-    std::memcpy(word, text, N - 1);
-    std::memcpy(p, word, 8);
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < N - 1; ++i) word |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+    StoreWord(p, word);
     return p + (N - 1);
 }
 
