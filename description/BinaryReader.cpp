@@ -15,9 +15,12 @@ constexpr std::size_t BufferSize = 64 * 1024;
 } // namespace
 
 static_assert(TBinaryReader::MaxView <= BufferSize);
+// The buffer takes up to BufferSize bytes from the source, or, when reading in place hands over to it, less than
+// MaxView + ViewSlack bytes; either way ViewSlack more bytes lie behind them.
+constexpr std::size_t BufferCapacity = BufferSize + 2 * TBinaryReader::ViewSlack;
 
 TBinaryReader::TBinaryReader(TStream& source, bool readInPlace)
-    : FSource(source), FBuffer(new std::uint8_t[BufferSize + ViewSlack]()), FData(FBuffer.get()) {
+    : FSource(source), FBuffer(new std::uint8_t[BufferCapacity]()), FData(FBuffer.get()) {
     auto* memory = readInPlace ? dynamic_cast<TMemoryStream*>(&source) : nullptr;
     if (!memory) return;
     const std::int64_t position = memory->Position();
