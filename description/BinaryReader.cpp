@@ -15,16 +15,41 @@ constexpr std::size_t BufferSize = 64 * 1024;
 } // namespace
 
 static_assert(TBinaryReader::MaxView <= BufferSize);
+// The buffer takes up to BufferSize bytes from the source, or, when reading in place hands over to it, less than
+// MaxView + ViewSlack bytes; either way ViewSlack more bytes lie behind them.
+constexpr std::size_t BufferCapacity = BufferSize + 2 * TBinaryReader::ViewSlack;
 
-TBinaryReader::TBinaryReader(TStream& source)
-    : FSource(source), FBuffer(new std::uint8_t[BufferSize]), FData(FBuffer.get()) {}
+TBinaryReader::TBinaryReader(TStream& source, bool readInPlace)
+    : FSource(source), FBuffer(new std::uint8_t[BufferCapacity]()), FData(FBuffer.get()) {
+    auto* memory = readInPlace ? dynamic_cast<TMemoryStream*>(&source) : nullptr;
+    if (!memory) return;
+    const std::int64_t position = memory->Position();
+    const std::int64_t left = memory->Size() - position;
+    if (left <= static_cast<std::int64_t>(ViewSlack)) return;
+    // The last ViewSlack bytes are read from the buffer, so that every view has readable bytes behind it.
+    FData = memory->Memory() + position;
+    FInPlaceEnd = static_cast<std::size_t>(left);
+    FEnd = FInPlaceEnd - ViewSlack;
+    FInPlace = true;
+    memory->SetPosition(memory->Size());
+}
 
 bool TBinaryReader::Fill() {
+    if (FInPlace) {
+        const std::size_t rest = FInPlaceEnd - FStart;
+        std::memcpy(FBuffer.get(), FData + FStart, rest);
+        FData = FBuffer.get();
+        FStart = 0;
+        FEnd = rest;
+        FInPlace = false;
+        return true;
+    }
     if (FStart > 0) {
         std::memmove(FBuffer.get(), FBuffer.get() + FStart, FEnd - FStart);
         FEnd -= FStart;
         FStart = 0;
     }
+    if (FEnd >= BufferSize) return false;
     std::int64_t n = FSource.Read(FBuffer.get() + FEnd, static_cast<std::int64_t>(BufferSize - FEnd));
     if (n <= 0) return false;
     FEnd += static_cast<std::size_t>(n);
@@ -58,7 +83,7 @@ void TBinaryReader::ReadBytes(void* buffer, std::size_t count) {
     while (count > 0) {
         if (FEnd == FStart && !Fill()) ThrowReadError();
         std::size_t n = std::min(count, FEnd - FStart);
-        std::memcpy(out, FBuffer.get() + FStart, n);
+        std::memcpy(out, FData + FStart, n);
         FStart += n;
         out += n;
         count -= n;
@@ -69,7 +94,7 @@ void TBinaryReader::AppendBytes(std::string& out, std::uint64_t count) {
     while (count > 0) {
         if (FEnd == FStart && !Fill()) ThrowReadError();
         std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, FEnd - FStart));
-        out.append(reinterpret_cast<const char*>(FBuffer.get() + FStart), n);
+        out.append(reinterpret_cast<const char*>(FData + FStart), n);
         FStart += n;
         count -= n;
     }
@@ -115,7 +140,7 @@ void TBinaryReader::ReadSignature() {
     std::uint8_t signature[4];
     for (auto& b : signature) {
         if (FEnd == FStart && !Fill()) throw EReadError(Messages::SInvalidImage);
-        b = FBuffer[FStart++];
+        b = FData[FStart++];
     }
     if (!std::equal(std::begin(signature), std::end(signature), FilerSignature.begin()))
         throw EReadError(Messages::SInvalidImage);

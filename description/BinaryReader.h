@@ -14,7 +14,9 @@ class TStream;
 
 class TBinaryReader {
 public:
-    explicit TBinaryReader(TStream& source);
+    // With readInPlace, a memory stream with more than ViewSlack bytes left is read where its bytes lie, without
+    // copying them, and its position goes to its end at once; its content must not change while it is read.
+    explicit TBinaryReader(TStream& source, bool readInPlace = false);
     TBinaryReader(const TBinaryReader&) = delete;
     TBinaryReader& operator=(const TBinaryReader&) = delete;
 
@@ -27,6 +29,8 @@ public:
     // Up to MaxView bytes as one piece of the buffer, valid until the next read: the bytes of a short string or
     // a name are used where they are, without a copy.
     static constexpr std::size_t MaxView = 64 * 1024;
+    // Every view is followed by at least this many readable bytes, for readers that look at whole words.
+    static constexpr std::size_t ViewSlack = 64;
     std::string_view ReadView(std::size_t count) {
         return {reinterpret_cast<const char*>(Take(count)), count};
     }
@@ -75,7 +79,10 @@ private:
 
     TStream& FSource;
     std::unique_ptr<std::uint8_t[]> FBuffer;
-    std::uint8_t* FData;
+    const std::uint8_t* FData;
     std::size_t FStart = 0;
     std::size_t FEnd = 0;
+    // While the bytes are read in place: all that the source holds from where FData begins.
+    std::size_t FInPlaceEnd = 0;
+    bool FInPlace = false;
 };

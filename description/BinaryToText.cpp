@@ -35,14 +35,22 @@ struct TNameRef {
 
 class TTextWriter {
 public:
-    explicit TTextWriter(TStream& source) : FReader(source), FText(EstimatedTextSize(source)) {
+    // The source is read in place unless the text goes into it too.
+    TTextWriter(TStream& source, TStream& target)
+        : FText(EstimatedTextSize(source), AppendTarget(target)), FReader(source, &source != &target) {
         // Room in front for the byte-order mark, so that the text goes to the target in one write.
-        FText.Append(std::string_view("\0\0\0", ByteOrderMark.size()));
+        if (!FText.InPlace()) FText.Append(std::string_view("\0\0\0", ByteOrderMark.size()));
     }
 
     void Convert(TStream& target) {
         FReader.ReadSignature();
         WriteObject(0);
+        if (FText.InPlace()) {
+            // Only a name outside ASCII needs the mark, so moving the text for it is rare.
+            if (FNeedsByteOrderMark) FText.Prepend(ByteOrderMark);
+            FText.Settle();
+            return;
+        }
         char* text = FText.Data();
         std::size_t start = ByteOrderMark.size();
         if (FNeedsByteOrderMark) {
@@ -53,6 +61,13 @@ public:
     }
 
 private:
+    // A memory stream whose text goes at its end is written in place; a target with content behind its position
+    // gets the text in one write, so that a failure leaves that content as it was.
+    static TMemoryStream* AppendTarget(TStream& target) {
+        auto* memory = dynamic_cast<TMemoryStream*>(&target);
+        return memory && memory->Position() == memory->Size() ? memory : nullptr;
+    }
+
     static std::size_t EstimatedTextSize(TStream& source) {
         auto* memory = dynamic_cast<TMemoryStream*>(&source);
         if (!memory) return 4096;
@@ -111,8 +126,9 @@ private:
     std::string_view ReadLong(std::uint64_t length);
     [[noreturn]] void ThrowBadValueCode(TValueType kind);
 
-    TBinaryReader FReader;
+    // The text's room is reckoned from the source before the reader takes it.
     TTextBuffer FText;
+    TBinaryReader FReader;
     bool FNeedsByteOrderMark = false;
     int FDepth = 0;
     TNameRef FObjectName;
@@ -366,16 +382,20 @@ void TTextWriter::WriteBinary(int level) {
 }
 
 // The bytes of a string whose length the source declares: in the reader's buffer when they fit there, else
-// gathered as they arrive.
+// gathered as they arrive. Either way readable bytes follow them, as the string layout needs.
 std::string_view TTextWriter::ReadLong(std::uint64_t length) {
+    static_assert(TBinaryReader::ViewSlack >= StringReadSlack);
     if (length <= TBinaryReader::MaxView) return FReader.ReadView(static_cast<std::size_t>(length));
     FBytes.clear();
     FReader.AppendBytes(FBytes, length);
-    return FBytes;
+    FBytes.append(StringReadSlack, '\0');
+    return std::string_view(FBytes).substr(0, FBytes.size() - StringReadSlack);
 }
 
 void TTextWriter::WriteNarrowString(std::uint64_t length, bool utf8, int level) {
     std::string_view bytes = ReadLong(length);
+    // Most short strings are ASCII that stands between apostrophes as it is; UTF-8 strings seldom are.
+    if (!utf8 && AppendQuotedString(FText, bytes)) return;
     if (utf8) {
         AppendStringValue(FText, bytes, TStringCoding::Utf8, level);
         return;
@@ -394,6 +414,6 @@ void TTextWriter::WriteWideString(int level) {
 } // namespace
 
 void ConvertBinaryToText(TStream& source, TStream& target) {
-    TTextWriter writer(source);
+    TTextWriter writer(source, target);
     writer.Convert(target);
 }

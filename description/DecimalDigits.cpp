@@ -121,22 +121,31 @@ constexpr auto DigitPairValues = [] {
     return pairs;
 }();
 
-// The last `count` digits of value (at most 10 digits), two at a time, leading zeros included.
-void PutShortDigits(std::uint8_t* digits, std::uint64_t value, int count) {
-    for (; count >= 2; count -= 2, value /= 100)
-        std::memcpy(digits + count - 2, &DigitPairValues[2 * (value % 100)], 2);
-    if (count == 1) digits[0] = static_cast<std::uint8_t>(value % 10);
+// The four digits of a value below 10000.
+inline void PutFourDigits(std::uint8_t* digits, std::uint32_t value) {
+    std::memcpy(digits, &DigitPairValues[2 * (value / 100)], 2);
+    std::memcpy(digits + 2, &DigitPairValues[2 * (value % 100)], 2);
 }
 
-// The `count` digits of value (at most 20), leading zeros included, as two independent halves.
+// The 20 digits of value, leading zeros included, in five independent groups of four.
+void PutTwentyDigits(std::uint8_t* digits, std::uint64_t value) {
+    constexpr std::uint64_t TenTo8 = 100000000;
+    const auto top = static_cast<std::uint32_t>(value / (TenTo8 * TenTo8));
+    const std::uint64_t rest = value % (TenTo8 * TenTo8);
+    const auto middle = static_cast<std::uint32_t>(rest / TenTo8);
+    const auto low = static_cast<std::uint32_t>(rest % TenTo8);
+    PutFourDigits(digits, top);
+    PutFourDigits(digits + 4, middle / 10000);
+    PutFourDigits(digits + 8, middle % 10000);
+    PutFourDigits(digits + 12, low / 10000);
+    PutFourDigits(digits + 16, low % 10000);
+}
+
+// The `count` digits of value (at most 20), leading zeros included.
 void PutDigitValues(std::uint8_t* digits, std::uint64_t value, int count) {
-    constexpr std::uint64_t TenTo10 = 10000000000ull;
-    if (count <= 10) {
-        PutShortDigits(digits, value, count);
-        return;
-    }
-    PutShortDigits(digits, value / TenTo10, count - 10);
-    PutShortDigits(digits + count - 10, value % TenTo10, 10);
+    std::uint8_t all[2 * TDecimalDigits::Capacity] = {};
+    PutTwentyDigits(all, value);
+    std::memcpy(digits, all + TDecimalDigits::Capacity - count, static_cast<std::size_t>(count));
 }
 
 // The digits of value * 10^-scale.
@@ -219,6 +228,8 @@ constexpr TPowerTable MakePowerTable() {
 constexpr TPowerTable PowerTable = MakePowerTable();
 
 constexpr std::uint64_t TenTo19 = 10000000000000000000ull;
+constexpr std::uint64_t FiveTo19 = 19073486328125ull;
+static_assert(FiveTo19 << 19 == TenTo19);
 
 // The first 20 digits of mantissa * 2^exponent by one multiplication with a power of ten, when that settles them:
 // with 10^j = (P + d) * 2^B the scaled value x = v * 10^j lies in [W, W + mantissa) * 2^-S for W = mantissa * P,
@@ -252,8 +263,8 @@ bool TableDigits(std::uint64_t mantissa, int exponent, TDecimalDigits& out) {
             ++k;
             continue;
         }
-        unsigned first = 1;
-        while (q >= TUInt128(TenTo19) * (first + 1)) ++first;
+        // q / 10^19 as (q / 2^19) / 5^19, which fits 64 bits and divides by a constant.
+        const auto first = static_cast<std::uint64_t>(q >> 19) / FiveTo19;
         out.Digits[0] = static_cast<std::uint8_t>(first);
         PutDigitValues(out.Digits + 1, static_cast<std::uint64_t>(q - TUInt128(TenTo19) * first), 19);
         out.Count = TDecimalDigits::Capacity;

@@ -59,15 +59,29 @@ char* PutNonFinite(char* p, const TExtended& value) {
     return nullptr;
 }
 
-char DigitAt(const TDecimalDigits& d, int index) {
-    return index >= 0 && index < d.Count ? char('0' + d.Digits[index]) : '0';
-}
+// The digits as characters, with zeros on both sides: DigitText(d).At(i) is digit i, '0' before the first and
+// beyond the known ones.
+class TDigitText {
+public:
+    explicit TDigitText(const TDecimalDigits& d) {
+        static constexpr char Zeros[TDecimalDigits::Capacity + 1] = "00000000000000000000";
+        std::memset(FText, '0', sizeof FText);
+        for (int i = 0; i < TDecimalDigits::Capacity; ++i) FText[Before + i] = static_cast<char>('0' + d.Digits[i]);
+        std::memcpy(FText + Before + d.Count, Zeros, TDecimalDigits::Capacity);
+    }
+    char At(int index) const { return FText[Before + index]; }
+    // The digits from index first up to (not including) last, which lie at most Reach apart and between -Before
+    // and Capacity + 24; stores Reach bytes.
+    char* Put(char* p, int first, int last) const {
+        std::memcpy(p, FText + Before + first, Reach);
+        return p + (last - first);
+    }
+    static constexpr int Reach = 40;
 
-// The digits from index first up to (not including) last, filled up with zeros beyond the known ones.
-char* PutDigits(char* p, const TDecimalDigits& d, int first, int last) {
-    for (int i = first; i < last; ++i) *p++ = DigitAt(d, i);
-    return p;
-}
+private:
+    static constexpr int Before = 24;
+    char FText[Before + TDecimalDigits::Capacity + 24 + Reach] = {};
+};
 
 char* PutExponent(char* p, int exponent) {
     *p++ = 'E';
@@ -91,27 +105,29 @@ char* PutGeneralLayout(char* p, const TRounded& r, int precision) {
         return p;
     }
     if (r.Negative) *p++ = '-';
+    const TDigitText digits(d);
     int e = d.Exponent;
     if (e >= -3 && e <= precision) {
         if (e <= 0) *p++ = '0';
-        p = PutDigits(p, d, 0, e);
+        p = digits.Put(p, 0, std::max(e, 0));
         if (d.Count > e) {
             *p++ = '.';
             for (int i = e; i < 0; ++i) *p++ = '0';
-            p = PutDigits(p, d, std::max(e, 0), d.Count);
+            p = digits.Put(p, std::max(e, 0), d.Count);
         }
         return p;
     }
-    *p++ = DigitAt(d, 0);
+    *p++ = digits.At(0);
     if (d.Count > 1) {
         *p++ = '.';
-        p = PutDigits(p, d, 1, d.Count);
+        p = digits.Put(p, 1, d.Count);
     }
     return PutExponent(p, e - 1);
 }
 
 template <typename Put> void AppendVia(std::string& out, Put put) {
     char buffer[MaxFloatText];
+    static_assert(MaxFloatText >= 20 + TDigitText::Reach);
     out.append(buffer, put(buffer));
 }
 } // namespace
@@ -124,9 +140,10 @@ char* PutFixedFloat(char* p, const TExtended& value) {
     if (d.Exponent > FixedSignificantDigits) return PutGeneralLayout(p, r, FixedSignificantDigits);
     if (r.Negative && !r.IsZero()) *p++ = '-';
     if (d.Exponent <= 0) *p++ = '0';
-    p = PutDigits(p, d, 0, d.Exponent);
+    const TDigitText digits(d);
+    p = digits.Put(p, 0, std::max(d.Exponent, 0));
     *p++ = '.';
-    return PutDigits(p, d, d.Exponent, d.Exponent + FixedDecimals);
+    return digits.Put(p, d.Exponent, d.Exponent + FixedDecimals);
 }
 
 char* PutGeneralFloat(char* p, const TExtended& value, int precision) {

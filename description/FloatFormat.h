@@ -17,8 +17,9 @@ void AppendGeneralFloat(std::string& out, const TExtended& value, int precision)
 // The general form of an integer, such as the stored count of a vaCurrency.
 void AppendGeneralInteger(std::string& out, std::int64_t value, int precision);
 
-// The same, stored at p, which must have room for MaxFloatText characters; each returns the end of the text.
-constexpr std::size_t MaxFloatText = 48;
+// The same, stored at p, which must have room for MaxFloatText characters (the text is shorter, but digits are
+// stored in whole words); each returns the end of the text.
+constexpr std::size_t MaxFloatText = 64;
 char* PutFixedFloat(char* p, const TExtended& value);
 char* PutGeneralFloat(char* p, const TExtended& value, int precision);
 char* PutGeneralInteger(char* p, std::int64_t value, int precision);

@@ -1,6 +1,8 @@
 #pragma once
 // The growable byte buffer that the description text is laid out in, written through a pointer.
 
+#include "platform/Stream.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,9 +14,15 @@
 // bytes more than asked, so that the Put helpers below may store whole words past the end of a piece.
 class TTextBuffer {
 public:
-    static constexpr std::size_t Slack = 32;
+    static constexpr std::size_t Slack = 64;
 
-    explicit TTextBuffer(std::size_t capacity);
+    // Room for capacity bytes to begin with: in memory of its own, or, given a target, in place behind the
+    // target's content, so that the text needs no copy. The target then grows with the text, and keeps it only
+    // when Settle is called; otherwise the buffer's end gives the target its old size back.
+    explicit TTextBuffer(std::size_t capacity, TMemoryStream* target = nullptr);
+    ~TTextBuffer();
+    TTextBuffer(const TTextBuffer&) = delete;
+    TTextBuffer& operator=(const TTextBuffer&) = delete;
 
     char* Room(std::size_t count) {
         if (static_cast<std::size_t>(FLimit - FEnd) < count + Slack) Grow(count + Slack);
@@ -28,10 +36,18 @@ public:
     std::size_t Size() const { return static_cast<std::size_t>(FEnd - FStart); }
     // Keeps the first size bytes.
     void Truncate(std::size_t size) { FEnd = FStart + size; }
+    // Puts bytes in front of the text.
+    void Prepend(std::string_view bytes);
+    bool InPlace() const { return FTarget != nullptr; }
+    // Ends the target at the end of the text, with its position there, as a write of the text would leave it.
+    void Settle();
 
 private:
     void Grow(std::size_t count);
+    void Place(std::size_t capacity);
 
+    TMemoryStream* FTarget = nullptr;
+    std::int64_t FTargetStart = 0;
     std::unique_ptr<char[]> FMemory;
     char* FStart = nullptr;
     char* FEnd = nullptr;
@@ -53,12 +69,13 @@ inline char* PutSpaces(char* p, std::size_t count) {
     return p + count;
 }
 
-// Stores a literal of at most 8 bytes; may store up to 8 bytes in all.
+// Stores a literal of at most 8 bytes; may store up to 8 bytes in all. The word is put together in a register,
+// so that no load waits for the bytes just stored on the stack.
 template <std::size_t N> char* PutLiteral(char* p, const char (&text)[N]) {
     static_assert(N - 1 <= 8);
-    char word[8] = {};
-    std::memcpy(word, text, N - 1);
-    std::memcpy(p, word, 8);
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < N - 1; ++i) word |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+    StoreWord(p, word);
     return p + (N - 1);
 }
 

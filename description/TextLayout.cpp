@@ -1,6 +1,10 @@
 #include "TextLayout.h"
 
+#include "ByteClasses.h"
+#include "UnitText.h"
+
 #include <algorithm>
+#include <bit>
 
 const char DigitPairs[201] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                              "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -11,41 +15,18 @@ constexpr std::size_t UnitsPerLine = 64;
 constexpr char32_t Replacement = 0xFFFD;
 // The most that one line of a string takes besides its indentation: 64 codes of six characters, " +" and CR LF.
 constexpr std::size_t MaxLineText = UnitsPerLine * 6 + 4;
+// A block of UTF-8 bytes laid out at once holds at most BlockBytes; BlockReach bytes from its start are read.
+constexpr std::size_t BlockBytes = 32;
+constexpr std::size_t BlockReach = 64;
 
-// Units that stand between apostrophes; the apostrophe itself is always written as a code.
-bool IsQuotable(unsigned code) { return code >= 32 && code <= 127 && code != '\''; }
-
-// The number of leading bytes of word (little-endian) that stand between apostrophes, 8 when all do. A byte that
-// does not is below 32, the apostrophe, or above 127; the lowest flagged byte of each test is exact.
-unsigned QuotableBytesOf(std::uint64_t word) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ull;
-    constexpr std::uint64_t High = 0x8080808080808080ull;
-    std::uint64_t below32 = (word - 32 * Ones) & ~word & High;
-    std::uint64_t apostrophe = word ^ ('\'' * Ones);
-    apostrophe = (apostrophe - Ones) & ~apostrophe & High;
-    std::uint64_t stop = (word & High) | below32 | apostrophe;
-    return stop == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(stop)) / 8;
-}
-
-// "#" and the code (below 100000) in decimal, without a branch on its length: the five digits are laid out in one
-// word and shifted past the leading zeros. Stores eight bytes, of which at most six count.
-inline char* PutCode(char* p, unsigned code) {
-    unsigned hundreds = code / 100;
-    unsigned low = code - 100 * hundreds;
-    unsigned top = hundreds / 100;
-    unsigned middle = hundreds - 100 * top;
-    std::uint16_t middlePair, lowPair;
-    std::memcpy(&middlePair, DigitPairs + 2 * middle, 2);
-    std::memcpy(&lowPair, DigitPairs + 2 * low, 2);
-    std::uint64_t digits = ('0' + top) | std::uint64_t(middlePair) << 8 | std::uint64_t(lowPair) << 24;
-    unsigned length = 1 + (code >= 10) + (code >= 100) + (code >= 1000) + (code >= 10000);
-    StoreWord(p, '#' | (digits >> (8 * (5 - length))) << 8);
-    return p + 1 + length;
+inline char* PutText(char* p, TUnitText text) {
+    StoreWord(p, text);
+    return p + TextLength(text);
 }
 
 // One scalar value at s, a byte above 127, advancing s: the same decoding as the platform's UTF-8 conversions,
 // so an ill-formed sequence gives U+FFFD and consumes one byte.
-[[gnu::noinline]] char32_t DecodeUtf8(const unsigned char*& s, const unsigned char* end) {
+char32_t DecodeUtf8(const unsigned char*& s, const unsigned char* end) {
     unsigned b0 = *s;
     std::ptrdiff_t length = b0 >= 0xC2 && b0 <= 0xDF   ? 2
                             : b0 >= 0xE0 && b0 <= 0xEF ? 3
@@ -73,166 +54,307 @@ inline char* PutCode(char* p, unsigned code) {
     return value;
 }
 
-// DecodeUtf8 with the two- and three-byte forms taken on the spot.
-inline char32_t DecodeUtf8Fast(const unsigned char*& s, const unsigned char* end) {
-    unsigned b0 = s[0];
-    std::ptrdiff_t left = end - s;
-    if (left >= 3 && ((b0 & 0xF0) == 0xE0) & ((s[1] & 0xC0) == 0x80) & ((s[2] & 0xC0) == 0x80)) {
-        char32_t value = ((b0 & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-        if (value >= 0x800 && (value < 0xD800 || value > 0xDFFF)) {
-            s += 3;
-            return value;
-        }
-        ++s;
-        return Replacement;
-    }
-    if (b0 >= 0xC2 && b0 <= 0xDF && left >= 2 && (s[1] & 0xC0) == 0x80) {
-        char32_t value = ((b0 & 0x1F) << 6) | (s[1] & 0x3F);
-        s += 2;
-        return value;
-    }
-    return DecodeUtf8(s, end);
+// The line being written: where its text goes, how many units it still takes, and whether a run between
+// apostrophes is open. Runs are closed only where a code follows, the line breaks or the string ends, so a run may
+// be laid out in several steps.
+struct TLine {
+    char* P;
+    std::size_t Budget;
+    bool InQuote;
+};
+
+inline char* CloseQuote(const TLine& line) {
+    *line.P = '\'';
+    return line.P + line.InQuote;
 }
 
-// Whether the UTF-8 bytes give more than limit UTF-16 units. Every byte that is no continuation byte (10xxxxxx)
-// gives at least one unit of its own, so counting those settles most strings.
-bool MoreUnitsThan(const unsigned char* s, const unsigned char* end, std::size_t limit) {
-    constexpr std::uint64_t High = 0x8080808080808080ull;
-    std::size_t leads = 0;
-    const unsigned char* q = s;
-    for (; end - q >= 8; q += 8) {
-        std::uint64_t word = LoadWord(reinterpret_cast<const char*>(q));
-        // One bit per continuation byte, at the bottom of each byte, summed by a multiplication.
-        std::uint64_t continuations = (word & ~(word << 1) & High) >> 7;
-        leads += 8 - static_cast<std::size_t>((continuations * 0x0101010101010101ull) >> 56);
-    }
-    for (; q < end; ++q) leads += (*q & 0xC0) != 0x80;
-    if (leads > limit) return true;
-    std::size_t units = 0;
-    while (s < end) {
-        if (*s < 0x80) {
-            ++s;
-            ++units;
-        } else {
-            units += DecodeUtf8Fast(s, end) >= 0x10000 ? 2 : 1;
-        }
-        if (units > limit) return true;
-    }
-    return false;
-}
+// The lines of one string value, each given its room at its start.
+class TStringLines {
+public:
+    TStringLines(TTextBuffer& out, int level)
+        : FOut(out), FLevel(level + 1), FLine{out.Room(MaxLineText + 2 * IndentOf(FLevel) + 2), UnitsPerLine, false},
+          FFirst(FLine.P) {}
 
-// " +" and a new line; then room for the next line, which is returned.
-inline char* BreakLine(TTextBuffer& out, char* p, int level) {
+    TLine& Line() { return FLine; }
+    // Ends the full line with " +" and begins the next one. A string of more than one line begins on a line of
+    // its own, so the first break moves the first line below the property line.
+    void Break();
+    void Finish() { FOut.Commit(CloseQuote(FLine)); }
+
+private:
+    TTextBuffer& FOut;
+    const int FLevel;
+    TLine FLine;
+    char* FFirst;
+};
+
+void TStringLines::Break() {
+    char* p = CloseQuote(FLine);
+    if (FFirst) {
+        const std::size_t shift = 2 + IndentOf(FLevel);
+        std::memmove(FFirst + shift, FFirst, static_cast<std::size_t>(p - FFirst));
+        FFirst[0] = '\r';
+        FFirst[1] = '\n';
+        std::memset(FFirst + 2, ' ', IndentOf(FLevel));
+        p += shift;
+        FFirst = nullptr;
+    }
     p[0] = ' ';
     p[1] = '+';
-    out.Commit(PutNewLine(p + 2, level));
-    return out.Room(MaxLineText + IndentOf(level));
+    FOut.Commit(PutNewLine(p + 2, FLevel));
+    FLine = {FOut.Room(MaxLineText + IndentOf(FLevel)), UnitsPerLine, false};
 }
 
-// Room for the first line, behind the new line that a string of more than one line begins with.
-inline char* BeginLines(TTextBuffer& out, std::size_t units, int level) {
-    char* p = out.Room(MaxLineText + 2 * IndentOf(level) + 2);
-    return units > UnitsPerLine ? PutNewLine(p, level) : p;
-}
-
-// The string as bytes, each byte a unit (Utf8 false) or UTF-8. Each line gets its room once, at its start.
-template <bool Utf8> void LayoutBytes(TTextBuffer& out, const unsigned char* s, const unsigned char* end, int level) {
-    const int inner = level + 1;
-    std::size_t units = static_cast<std::size_t>(end - s);
-    if (Utf8 && units > UnitsPerLine) units = MoreUnitsThan(s, end, UnitsPerLine) ? UnitsPerLine + 1 : UnitsPerLine;
-    char* p = BeginLines(out, units, inner);
-    std::size_t onLine = 0;
-    while (s < end) {
-        if (onLine == UnitsPerLine) {
-            p = BreakLine(out, p, inner);
-            onLine = 0;
+// Units given by Load(i), i from 0 to count, one table look-up each and no branch on their kind.
+template <typename Load> void LayoutUnits(TTextBuffer& out, std::size_t count, int level, Load load) {
+    const TUnitText* texts = UnitTexts();
+    TStringLines lines(out, level);
+    std::size_t i = 0;
+    for (;;) {
+        TLine& line = lines.Line();
+        const std::size_t n = std::min(count - i, line.Budget);
+        char* p = line.P;
+        bool inQuote = line.InQuote;
+        for (const std::size_t last = i + n; i < last; ++i) {
+            TUnitText text = texts[load(i)];
+            bool quoted = TextIsQuoted(text);
+            *p = '\'';
+            p += quoted != inQuote;
+            inQuote = quoted;
+            p = PutText(p, text);
         }
+        line = {p, line.Budget - n, inQuote};
+        if (i == count) break;
+        lines.Break();
+    }
+    lines.Finish();
+}
+
+// The exact layout, piece by piece, of the UTF-8 bytes from s up to stop or the line's end (a character that
+// begins before stop is taken whole). The second unit of a surrogate pair that no longer fits the line is left in
+// pending.
+const unsigned char* LayoutPieces(TLine& line, const unsigned char* s, const unsigned char* stop,
+                                  const unsigned char* end, unsigned& pending, const TUnitText* texts) {
+    char* p = line.P;
+    std::size_t budget = line.Budget;
+    bool inQuote = line.InQuote;
+    while (budget != 0 && s < stop) {
         unsigned b = *s;
         if (IsQuotable(b)) {
-            // Words are copied eight bytes at a time and the run ends at the first byte that does not belong
-            // to it, or where the line is full; only the last bytes of the string are looked at one by one.
-            const std::size_t available = static_cast<std::size_t>(end - s);
-            const std::size_t limit = std::min<std::size_t>(UnitsPerLine - onLine, available);
-            *p++ = '\'';
+            const std::size_t limit = std::min<std::size_t>(budget, static_cast<std::size_t>(stop - s));
+            *p = '\'';
+            p += !inQuote;
+            inQuote = true;
             std::size_t n = 0;
-            for (;;) {
-                if (available - n < 8) {
-                    while (n < limit && IsQuotable(s[n])) p[n] = static_cast<char>(s[n]), ++n;
-                    break;
-                }
-                std::uint64_t word = LoadWord(reinterpret_cast<const char*>(s + n));
-                StoreWord(p + n, word);
-                unsigned k = QuotableBytesOf(word);
-                if (n + k >= limit) {
-                    n = limit;
-                    break;
-                }
-                n += k;
-                if (k < 8) break;
-            }
+            do {
+                p[n] = static_cast<char>(s[n]);
+                ++n;
+            } while (n < limit && IsQuotable(s[n]));
             p += n;
-            *p++ = '\'';
             s += n;
-            onLine += n;
+            budget -= n;
             continue;
         }
-        ++onLine;
-        if (!Utf8 || b < 0x80) {
-            p = PutCode(p, b);
+        *p = '\'';
+        p += inQuote;
+        inQuote = false;
+        char32_t c = b;
+        if (b < 0x80)
             ++s;
-            continue;
-        }
-        char32_t c = DecodeUtf8Fast(s, end);
+        else
+            c = DecodeUtf8(s, end);
+        --budget;
         if (c < 0x10000) {
-            p = PutCode(p, c);
+            p = PutText(p, texts[c]);
             continue;
         }
-        // A surrogate pair: two units, and the line may be full between them.
-        p = PutCode(p, 0xD800 + ((c - 0x10000) >> 10));
-        if (onLine == UnitsPerLine) {
-            p = BreakLine(out, p, inner);
-            onLine = 0;
+        c -= 0x10000;
+        p = PutText(p, texts[0xD800 + (c >> 10)]);
+        const unsigned low = 0xDC00 + (c & 0x3FF);
+        if (budget == 0) {
+            pending = low;
+            break;
         }
-        p = PutCode(p, 0xDC00 + ((c - 0x10000) & 0x3FF));
-        ++onLine;
+        p = PutText(p, texts[low]);
+        --budget;
     }
-    out.Commit(p);
+    line = {p, budget, inQuote};
+    return s;
 }
 
-// Units given by Load(i), i from 0 to count.
-template <typename Load> void LayoutUnits(TTextBuffer& out, std::size_t count, int level, Load load) {
-    const int inner = level + 1;
-    char* p = BeginLines(out, count, inner);
-    std::size_t onLine = 0;
-    std::size_t i = 0;
-    while (i < count) {
-        if (onLine == UnitsPerLine) {
-            p = BreakLine(out, p, inner);
-            onLine = 0;
-        }
-        unsigned code = load(i);
-        if (!IsQuotable(code)) {
-            p = PutCode(p, code);
-            ++i;
-            ++onLine;
-            continue;
-        }
-        std::size_t limit = std::min(count - i, UnitsPerLine - onLine);
-        *p++ = '\'';
-        std::size_t run = 0;
-        do {
-            p[run++] = static_cast<char>(code);
-            if (run == limit) break;
-            code = load(i + run);
-        } while (IsQuotable(code));
-        p += run;
-        *p++ = '\'';
-        i += run;
-        onLine += run;
+// The lowest count bits, all 64 from count 64 up; without a branch.
+inline std::uint64_t LowBits(std::size_t count) {
+    return count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
+}
+
+// n, or 0 where the condition does not hold; without a branch.
+inline std::size_t When(bool condition, std::size_t n) { return n & (0 - static_cast<std::size_t>(condition)); }
+
+inline void CopyBlock(char* p, const unsigned char* s) { std::memcpy(p, s, BlockBytes); }
+
+// The value and length of the well-formed character of one to three bytes at s.
+inline TScalar DecodeShort(const unsigned char* s) {
+    std::uint32_t x;
+    std::memcpy(&x, s, sizeof x);
+    const TLeadByte& lead = LeadBytes[x & 0xFF];
+    const std::uint32_t tail = ((x >> 8) & 0x3F) << 6 | ((x >> 16) & 0x3F);
+    return {(((x & lead.ValueMask) << 12) | tail) >> (lead.Shift - 6), lead.Length};
+}
+
+// A block of well-formed characters of at most three bytes, with no lead byte that needs checking: each code takes
+// the quoted run before it along, and no branch depends on the kinds of the bytes.
+std::size_t LayoutPlainBlock(TLine& line, const unsigned char* s, std::size_t count, const TByteClasses& classes,
+                             const TUnitText* texts) {
+    std::uint64_t codes = ~classes.Quotable & ~classes.Continuation & LowBits(count);
+    char* p = line.P;
+    const bool inQuote = line.InQuote;
+    if (codes == 0) {
+        *p = '\'';
+        p += !inQuote;
+        CopyBlock(p, s);
+        line = {p + count, line.Budget - count, true};
+        return count;
     }
-    out.Commit(p);
+    // The run before the first code goes on from the open one, if there is one.
+    std::size_t i = static_cast<std::size_t>(std::countr_zero(codes));
+    codes &= codes - 1;
+    *p = '\'';
+    p += (i != 0) & !inQuote;
+    CopyBlock(p, s);
+    p += i;
+    *p = '\'';
+    p += (i != 0) | inQuote;
+    TScalar c = DecodeShort(s + i);
+    p = PutText(p, texts[c.Value]);
+    std::size_t units = i + 1;
+    std::size_t next = i + c.Length;
+    while (codes != 0) {
+        i = static_cast<std::size_t>(std::countr_zero(codes));
+        codes &= codes - 1;
+        const std::size_t run = i - next;
+        p[0] = '\'';
+        CopyBlock(p + 1, s + next);
+        p[run + 1] = '\'';
+        p += When(run != 0, run + 2);
+        c = DecodeShort(s + i);
+        p = PutText(p, texts[c.Value]);
+        units += run + 1;
+        next = i + c.Length;
+    }
+    const std::size_t taken = std::max(next, count);
+    const std::size_t run = taken - next;
+    *p = '\'';
+    CopyBlock(p + 1, s + std::min(next, count));
+    p += When(run != 0, run + 1);
+    line = {p, line.Budget - units - run, run != 0};
+    return taken;
+}
+
+// A block that may hold surrogate pairs and ill-formed sequences; returns 0 for one that is ill-formed.
+std::size_t LayoutCheckedBlock(TLine& line, const unsigned char* s, std::size_t count, const TByteClasses& classes,
+                               const TUnitText* texts) {
+    std::uint64_t codes = ~classes.Quotable & ~classes.Continuation & LowBits(count);
+    char* p = line.P;
+    bool open = line.InQuote;
+    std::size_t units = 0;
+    std::size_t next = 0;
+    bool wellFormed = true;
+    while (codes != 0) {
+        const std::size_t i = static_cast<std::size_t>(std::countr_zero(codes));
+        codes &= codes - 1;
+        const std::size_t run = i - next;
+        *p = '\'';
+        p += (run != 0) & !open;
+        CopyBlock(p, s + next);
+        p += run;
+        *p = '\'';
+        p += (run != 0) | open;
+        open = false;
+        const TScalar c = DecodeScalar(s + i);
+        wellFormed &= c.Length != 0;
+        const bool pair = c.Value >= 0x10000;
+        const char32_t offset = c.Value - 0x10000;
+        p = PutText(p, texts[(pair ? 0xD800 + (offset >> 10) : c.Value) & 0xFFFF]);
+        const TUnitText low = texts[0xDC00 + (offset & 0x3FF)];
+        StoreWord(p, low);
+        p += pair ? TextLength(low) : 0;
+        units += run + 1 + pair;
+        next = i + std::max<std::size_t>(c.Length, 1);
+    }
+    if (!wellFormed) return 0;
+    const std::size_t taken = std::max(next, count);
+    const std::size_t run = taken - next;
+    *p = '\'';
+    p += (run != 0) & !open;
+    CopyBlock(p, s + std::min(next, count));
+    p += run;
+    line = {p, line.Budget - units - run, open || run != 0};
+    return taken;
+}
+
+// Lays out the first `count` bytes at s when they are well-formed UTF-8, all at once, the codes found from the
+// classes of the bytes. Returns the bytes taken (more than count when the last character goes on), or 0 for bytes
+// that the exact layout must take. `left` bytes remain in the string and BlockReach are readable; count must be 1
+// to BlockBytes, at most left, and below the line's budget, which a surrogate pair at the end then still fits.
+inline std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, std::size_t left,
+                               const TUnitText* texts) {
+    const TByteClasses classes = ClassifyBytes(s);
+    const std::uint64_t inBlock = LowBits(count);
+    const std::uint64_t expected =
+        (classes.Leads & inBlock) << 1 | (classes.Leads3 & inBlock) << 2 | (classes.Leads4 & inBlock) << 3;
+    // Each continuation byte of the block belongs to a lead byte before it, and each lead byte has its own within
+    // the string.
+    if ((classes.Continuation & (inBlock | expected)) != expected || (expected & ~LowBits(left)) != 0) return 0;
+    if ((classes.Checked & inBlock) == 0) return LayoutPlainBlock(line, s, count, classes, texts);
+    return LayoutCheckedBlock(line, s, count, classes, texts);
+}
+
+// Lays out the UTF-8 (or ASCII) bytes from s to end, which StringReadSlack readable bytes follow.
+void LayoutUtf8(TTextBuffer& out, const unsigned char* s, const unsigned char* end, int level) {
+    static_assert(BlockReach <= StringReadSlack + 1);
+    const TUnitText* texts = UnitTexts();
+    TStringLines lines(out, level);
+    unsigned pending = 0;
+    for (;;) {
+        TLine& line = lines.Line();
+        if (line.Budget == 0 && (s < end || pending != 0)) {
+            lines.Break();
+            if (pending != 0) {
+                line.P = PutText(line.P, texts[pending]);
+                --line.Budget;
+                pending = 0;
+            }
+        }
+        if (s == end) break;
+        const std::size_t left = static_cast<std::size_t>(end - s);
+        if (line.Budget >= 2) {
+            const std::size_t count = std::min({BlockBytes, line.Budget - 1, left});
+            if (std::size_t taken = LayoutBlock(line, s, count, left, texts)) {
+                s += taken;
+                continue;
+            }
+        }
+        s = LayoutPieces(line, s, s + std::min(left, BlockBytes), end, pending, texts);
+    }
+    lines.Finish();
 }
 } // namespace
+
+bool AppendQuotedString(TTextBuffer& out, std::string_view bytes) {
+    const std::size_t count = bytes.size();
+    if (count == 0 || count > UnitsPerLine) return false;
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::uint64_t quotable = 0;
+    for (std::size_t k = 0; k < count; k += 16) quotable |= QuotableBytes(s + k) << k;
+    if ((quotable & LowBits(count)) != LowBits(count)) return false;
+    static_assert(StringReadSlack >= UnitsPerLine && TTextBuffer::Slack >= UnitsPerLine);
+    char* p = out.Room(count + 2);
+    *p = '\'';
+    std::memcpy(p + 1, s, UnitsPerLine);
+    p[count + 1] = '\'';
+    out.Commit(p + count + 2);
+    return true;
+}
 
 void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding coding, int level) {
     if (bytes.empty()) {
@@ -241,8 +363,8 @@ void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding c
     }
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     switch (coding) {
-    case TStringCoding::Ascii: LayoutBytes<false>(out, s, s + bytes.size(), level); return;
-    case TStringCoding::Utf8: LayoutBytes<true>(out, s, s + bytes.size(), level); return;
+    case TStringCoding::Ascii:
+    case TStringCoding::Utf8: LayoutUtf8(out, s, s + bytes.size(), level); return;
     case TStringCoding::Utf16Le:
         LayoutUnits(out, bytes.size() / 2, level,
                     [s](std::size_t i) { return unsigned(s[2 * i]) | unsigned(s[2 * i + 1]) << 8; });

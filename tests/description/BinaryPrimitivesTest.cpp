@@ -144,3 +144,39 @@ TEST(TExtended, KnownBitPatterns) {
     TExtended aboveTie{0x8000000000000401ull, 0x3FFF};
     EXPECT_EQ(aboveTie.ToDouble(), 1.0 + std::ldexp(1.0, -52));
 }
+
+TEST(TBinaryReader, InPlaceAndBufferedReadingGiveTheSameBytes) {
+    // Values across the point where reading in place hands over to the buffer, and a view behind the end.
+    std::string content = "xy";
+    for (int i = 0; i < 300; ++i) content += Bytes({4, i, 0x12, 0x34, 0x56});
+    content += Bytes({200}) + std::string(200, 'v');
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "buffered");
+        TMemoryStream stream;
+        LoadStream(stream, content);
+        stream.SetPosition(2);
+        TBinaryReader reader(stream, inPlace);
+        for (int i = 0; i < 300; ++i) {
+            ASSERT_EQ(reader.ReadByte(), 4);
+            ASSERT_EQ(reader.ReadUInt32(), 0x56341200u + static_cast<std::uint32_t>(i % 256));
+        }
+        std::string_view view = reader.ReadView(reader.ReadByte());
+        EXPECT_EQ(view, std::string(200, 'v'));
+        // The bytes behind a view may be looked at.
+        EXPECT_EQ(std::string(view.data() + view.size(), TBinaryReader::ViewSlack).size(), TBinaryReader::ViewSlack);
+        EXPECT_THROW_MSG(reader.ReadByte(), EReadError, "ストリームからの読み取りエラー");
+    }
+}
+
+TEST(TBinaryReader, ShortStreamsAreReadThroughTheBuffer) {
+    for (std::size_t size : {std::size_t(0), std::size_t(1), TBinaryReader::ViewSlack, TBinaryReader::ViewSlack + 1}) {
+        SCOPED_TRACE(size);
+        TMemoryStream stream;
+        LoadStream(stream, std::string(size, 'a'));
+        TBinaryReader reader(stream, true);
+        std::string bytes;
+        reader.AppendBytes(bytes, size);
+        EXPECT_EQ(bytes, std::string(size, 'a'));
+        EXPECT_THROW_MSG(reader.ReadByte(), EReadError, "ストリームからの読み取りエラー");
+    }
+}

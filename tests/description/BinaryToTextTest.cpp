@@ -766,3 +766,72 @@ TEST(ConvertBinaryToText, NestingBeyondTheLimitFails) {
         EXPECT_THROW_MSG(ConvertBinaryToText(source, target), EReadError, Messages::SNestingTooDeep);
     }
 }
+
+TEST(ConvertBinaryToText, AFailureLeavesTheTargetAsItWas) {
+    TBinaryWriter w;
+    BeginObject(w);
+    w.WriteShortString("Caption");
+    w.WriteString(std::string(5000, 'x'));
+    const std::string cut = w.Bytes();
+    struct TCase {
+        const char* Name;
+        std::int64_t Position;
+    } cases[] = {{"appending at the end", 6}, {"writing behind the position", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TMemoryStream source, target;
+        LoadStream(source, cut);
+        LoadStream(target, "before");
+        target.SetPosition(c.Position);
+        EXPECT_THROW_MSG(ConvertBinaryToText(source, target), EReadError, Messages::SReadError);
+        EXPECT_EQ(StreamBytes(target), "before");
+        EXPECT_EQ(target.Position(), c.Position);
+    }
+}
+
+TEST(ConvertBinaryToText, TextBehindThePositionOverwritesTheTarget) {
+    TMemoryStream source, target;
+    LoadStream(source, DesignPanelBinary());
+    LoadStream(target, "0123456789");
+    target.SetPosition(2);
+    ConvertBinaryToText(source, target);
+    EXPECT_EQ(StreamBytes(target), "01" + std::string(DesignPanelText));
+    EXPECT_EQ(target.Position(), target.Size());
+}
+
+// A stream that is no memory stream, so that the conversion reads it through its buffer.
+class TForwardingStream : public TStream {
+public:
+    explicit TForwardingStream(TMemoryStream& inner) : FInner(inner) {}
+    std::int64_t Read(void* buffer, std::int64_t count) override { return FInner.Read(buffer, count); }
+    std::int64_t Write(const void* buffer, std::int64_t count) override { return FInner.Write(buffer, count); }
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override { return FInner.Seek(offset, origin); }
+
+private:
+    TMemoryStream& FInner;
+};
+
+TEST(ConvertBinaryToText, LongStringsAtTheEndOfAMemorySource) {
+    // Strings near the largest that the reader holds at once, ending just before the end of the source, so that
+    // the reader hands them over from the source's memory to its own buffer.
+    for (std::size_t length : {std::size_t(65400), std::size_t(65530), std::size_t(65536), std::size_t(65537)}) {
+        SCOPED_TRACE(length);
+        std::string text(length, 'x');
+        text[length - 1] = '\'';
+        // A short string behind the long one lies in the last bytes that the reader holds.
+        const std::string binary = WithProperty([&](TBinaryWriter& w) {
+            w.WriteString(text);
+            w.WriteShortString("Hint");
+            w.WriteString(std::string("caf\xC3\xA9 ") + std::string(30, 'y'));
+        });
+        TMemoryStream source, target, buffered, copy;
+        LoadStream(source, binary);
+        ConvertBinaryToText(source, target);
+        LoadStream(copy, binary);
+        TForwardingStream forwarded(copy);
+        ConvertBinaryToText(forwarded, buffered);
+        EXPECT_EQ(StreamBytes(target), StreamBytes(buffered));
+        const std::string bytes = StreamBytes(target);
+        EXPECT_EQ(bytes.substr(bytes.size() - 63), "#39\r\n  Hint = 'caf'#233' yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'\r\nend\r\n");
+    }
+}
