@@ -19,7 +19,7 @@ TTextBuffer::~TTextBuffer() {
 }
 
 void TTextBuffer::Place(std::size_t capacity) {
-    FTarget->SetSize(FTargetStart + static_cast<std::int64_t>(capacity));
+    FTarget->SetSizeToFill(FTargetStart + static_cast<std::int64_t>(capacity));
     FStart = reinterpret_cast<char*>(FTarget->Memory()) + FTargetStart;
     FLimit = FStart + capacity;
 }

@@ -85,6 +85,13 @@ void TMemoryStream::ExpectWrites(std::int64_t count) {
     if (count > 0 && count <= std::numeric_limits<std::int64_t>::max() - FPosition) Reserve(FPosition + count);
 }
 
+void TMemoryStream::SetSizeToFill(std::int64_t size) {
+    if (size < 0) size = 0;
+    if (size > FSize) Reserve(size);
+    FSize = size;
+    if (FPosition > FSize) FPosition = FSize;
+}
+
 void TMemoryStream::Clear() {
     FMemory.reset();
     FSize = FCapacity = FPosition = 0;

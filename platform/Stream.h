@@ -49,6 +49,9 @@ public:
 
     // Grows or shrinks the content; the position stays unless it lies past the new end.
     void SetSize(std::int64_t size);
+    // SetSize for a writer that fills the new bytes at once through Memory(): they are left as they are, not
+    // cleared. Whatever the writer leaves unfilled must be cut off again before the content is read.
+    void SetSizeToFill(std::int64_t size);
     void Clear();
     std::uint8_t* Memory() { return FMemory.get(); }
     const std::uint8_t* Memory() const { return FMemory.get(); }

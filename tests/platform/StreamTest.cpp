@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(TMemoryStream, WritesReadsAndSeeks) {
     TMemoryStream stream;
     stream.WriteBuffer("abcdef", 6);
@@ -54,6 +56,23 @@ TEST(TMemoryStream, KnowsWhatIsLeftAndMakesRoomForWhatIsExpected) {
     }
     stream.WriteBuffer("XYZ", 3);
     EXPECT_EQ(StreamBytes(stream), "abcdXYZ");
+}
+
+TEST(TMemoryStream, SetSizeToFillGrowsForAWriterAndCutsLikeSetSize) {
+    TMemoryStream stream;
+    stream.WriteBuffer("abc", 3);
+    stream.SetSizeToFill(6);
+    std::memcpy(stream.Memory() + 3, "def", 3);
+    EXPECT_EQ(StreamBytes(stream), "abcdef");
+    stream.SetSizeToFill(1 << 20);
+    std::memset(stream.Memory() + 6, 'x', (1 << 20) - 6);
+    EXPECT_EQ(StreamBytes(stream).substr(0, 8), "abcdefxx");
+    stream.SetPosition(9);
+    stream.SetSizeToFill(4);
+    EXPECT_EQ(stream.Position(), 4);
+    EXPECT_EQ(StreamBytes(stream), "abcd");
+    stream.SetSizeToFill(-1);
+    EXPECT_EQ(stream.Size(), 0);
 }
 
 TEST(TMemoryStream, ReadBufferFailsAtTheEnd) {
