@@ -28,7 +28,7 @@ void TBinaryWriter::WriteExtended(const TExtended& value) {
 
 void TBinaryWriter::WriteLongShortString(std::string_view bytes) {
     std::size_t count = std::min<std::size_t>(bytes.size(), 255);
-    if (count + 1 <= ChunkSize - FUsed) {
+    if (count + 1 <= FChunkCapacity - FUsed) {
         FChunk[FUsed] = static_cast<char>(count);
         CopyShort(FChunk + FUsed + 1, bytes.data(), count);
         FUsed += count + 1;
@@ -39,6 +39,12 @@ void TBinaryWriter::WriteLongShortString(std::string_view bytes) {
 }
 
 void TBinaryWriter::WriteLargeBytes(const void* data, std::size_t count) {
+    if (FInPlace) {
+        CommitInPlace(count);
+        std::memcpy(FChunk, data, count);
+        FUsed = count;
+        return;
+    }
     Commit();
     if (count <= ChunkSize) {
         std::memcpy(FChunk, data, count);
@@ -48,6 +54,41 @@ void TBinaryWriter::WriteLargeBytes(const void* data, std::size_t count) {
     } else {
         FBytes.append(static_cast<const char*>(data), count);
     }
+}
+
+TBinaryWriter::TBinaryWriter(TStream& target) : FTarget(&target) {
+    auto* memory = dynamic_cast<TMemoryStream*>(&target);
+    if (!memory || memory->Position() != memory->Size()) return;
+    FInPlace = memory;
+    FInPlaceStart = memory->Size();
+    CommitInPlace();
+}
+
+TBinaryWriter::~TBinaryWriter() {
+    if (!FInPlace) return;
+    FInPlace->SetSize(FInPlaceStart + FCommitted);
+    FInPlace->SetPosition(FInPlaceStart + FCommitted);
+}
+
+void TBinaryWriter::CommitInPlace(std::size_t capacity) const {
+    FCommitted += static_cast<std::int64_t>(FUsed);
+    FUsed = 0;
+    capacity = std::max(capacity, ChunkSize);
+    FInPlace->SetSizeToFill(FInPlaceStart + FCommitted + static_cast<std::int64_t>(capacity));
+    FChunk = reinterpret_cast<char*>(FInPlace->Memory()) + FInPlaceStart + FCommitted;
+    FChunkCapacity = capacity;
+}
+
+void TBinaryWriter::Flush() {
+    if (!FInPlace) return Commit();
+    FCommitted += static_cast<std::int64_t>(FUsed);
+    FUsed = 0;
+    FInPlace->SetSize(FInPlaceStart + FCommitted);
+    FInPlace->SetPosition(FInPlaceStart + FCommitted);
+    // Later writes go through the writer's own chunk.
+    FInPlace = nullptr;
+    FChunk = FOwnChunk;
+    FChunkCapacity = ChunkSize;
 }
 
 void TBinaryWriter::CommitToTarget() const {
@@ -127,7 +168,12 @@ void TBinaryWriter::WriteJoinedString(std::string_view text, std::size_t units, 
 }
 
 char* TBinaryWriter::Room(std::size_t count) {
-    if (count > ChunkSize - FUsed) {
+    if (count > FChunkCapacity - FUsed) {
+        if (FInPlace) {
+            CommitInPlace(count);
+            FUsed = count;
+            return FChunk;
+        }
         Commit();
         if (count > ChunkSize) {
             std::size_t start = FBytes.size();

@@ -12,24 +12,28 @@
 #include <string_view>
 
 class TStream;
+class TMemoryStream;
 
 class TBinaryWriter {
 public:
     // Everything is kept in memory until FlushTo.
     TBinaryWriter() = default;
-    // Every full chunk goes straight to the target at its position.
-    explicit TBinaryWriter(TStream& target) : FTarget(&target) {}
+    // Every full chunk goes straight to the target at its position; a memory stream positioned at its end is
+    // written in place, its chunks being room made behind its content. Bytes still in the chunk when the writer
+    // goes without Flush do not reach the target.
+    explicit TBinaryWriter(TStream& target);
+    ~TBinaryWriter();
     TBinaryWriter(const TBinaryWriter&) = delete;
     TBinaryWriter& operator=(const TBinaryWriter&) = delete;
 
     void WriteByte(std::uint8_t value) {
-        if (FUsed == ChunkSize) Commit();
+        if (FUsed == FChunkCapacity) Commit();
         FChunk[FUsed++] = static_cast<char>(value);
     }
     void WriteBytes(const void* data, std::size_t count) {
         // An empty view may carry a null pointer, which memcpy must not see.
         if (count == 0) return;
-        if (count > ChunkSize - FUsed) return WriteLargeBytes(data, count);
+        if (count > FChunkCapacity - FUsed) return WriteLargeBytes(data, count);
         std::memcpy(FChunk + FUsed, data, count);
         FUsed += count;
     }
@@ -45,7 +49,7 @@ public:
     void WriteShortString(std::string_view bytes) {
         // Most names are short: they are copied here, by overlapping moves.
         std::size_t count = bytes.size();
-        if (count > 16 || ChunkSize - FUsed <= 16) return WriteLongShortString(bytes);
+        if (count > 16 || FChunkCapacity - FUsed <= 16) return WriteLongShortString(bytes);
         char* out = FChunk + FUsed;
         *out++ = static_cast<char>(count);
         CopyShort(out, bytes.data(), count);
@@ -84,7 +88,7 @@ public:
     // Writes everything collected to the target at its position.
     void FlushTo(TStream& target);
     // Passes what the current chunk holds on to the stream given at construction.
-    void Flush() { Commit(); }
+    void Flush();
 
 private:
     // Small writes go to a fixed chunk, which is appended to FBytes (or written to the target) when full: one
@@ -117,6 +121,7 @@ private:
     void WriteLargeBytes(const void* data, std::size_t count);
     void WriteLongShortString(std::string_view bytes);
     void Commit() const {
+        if (FInPlace) return CommitInPlace();
         if (FTarget) return CommitToTarget();
         if (FUsed == 0) return;
         FBytes.append(FChunk, FUsed);
@@ -124,6 +129,9 @@ private:
     }
     // Room for more than a chunk is made in FBytes, which then goes to the target before the chunk.
     void CommitToTarget() const;
+    // The chunk's bytes become content of the memory stream, and room for the next chunk of at least capacity
+    // bytes is made behind them.
+    void CommitInPlace(std::size_t capacity = ChunkSize) const;
     // vaUTF8String when not ASCII, else vaLString above 255 bytes, else vaString.
     void WriteNarrowString(std::string_view bytes, bool ascii);
     void WriteNarrowHeader(std::size_t size, bool ascii);
@@ -132,7 +140,13 @@ private:
     void WriteWideString(std::u16string_view units);
 
     TStream* FTarget = nullptr;
+    TMemoryStream* FInPlace = nullptr;
+    std::int64_t FInPlaceStart = 0;
+    mutable std::int64_t FCommitted = 0;
     mutable std::string FBytes;
     mutable std::size_t FUsed = 0;
-    mutable char FChunk[ChunkSize];
+    mutable char FOwnChunk[ChunkSize];
+    // The chunk is FOwnChunk, or room in the memory stream written in place.
+    mutable char* FChunk = FOwnChunk;
+    mutable std::size_t FChunkCapacity = ChunkSize;
 };

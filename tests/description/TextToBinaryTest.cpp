@@ -486,6 +486,26 @@ TEST(ConvertTextToBinary, AppendsAtTheTargetPosition) {
     EXPECT_EQ(StreamBytes(target), "ab" + Signature + Short("TA") + Short("") + B({0, 0}));
 }
 
+// A target with content behind its position is written over from there, as a stream write does; a failure
+// early in a text leaves the target as it was.
+TEST(ConvertTextToBinary, WritesOverTheTargetFromItsPositionAndKeepsItOnFailure) {
+    TMemoryStream source, target;
+    LoadStream(source, "object TA end");
+    target.WriteBuffer("abcdefghijklmnopqrstuvwxyz", 26);
+    target.SetPosition(2);
+    ConvertTextToBinary(source, target);
+    std::string written = Signature + Short("TA") + Short("") + B({0, 0});
+    EXPECT_EQ(StreamBytes(target), "ab" + written + std::string("abcdefghijklmnopqrstuvwxyz").substr(2 + written.size()));
+    EXPECT_EQ(target.Position(), static_cast<std::int64_t>(2 + written.size()));
+
+    TMemoryStream bad, kept;
+    LoadStream(bad, "object A: TA\n  Left = 1\n  Top 2\nend\n");
+    kept.WriteBuffer("ab", 2);
+    EXPECT_THROW(ConvertTextToBinary(bad, kept), EParserError);
+    EXPECT_EQ(StreamBytes(kept), "ab");
+    EXPECT_EQ(kept.Position(), 2);
+}
+
 // Damaged texts are refused with a parser or conversion error, never anything worse.
 TEST(ConvertTextToBinary, DamagedTextsAreRefusedCleanly) {
     const std::string sample = Bom +
