@@ -101,6 +101,15 @@ TEST(FloatParse, DoubleAndSingleValuesAreExact) {
         {"2.4703282292062328E-324", 1},
         {"2.4703282292062327E-324", 0},
         {"-0", 0x8000000000000000},
+        // Exact halfway points written with a fraction or trailing zeros, and numbers a hair beside them: the
+        // short way cannot tell these apart, the exact one decides.
+        {"4503599627370496.5", 0x4330000000000000},
+        {"4503599627370497.5", 0x4330000000000002},
+        {"4503599627370496.500000000000000000001", 0x4330000000000001},
+        {"4503599627370497.499999999999999999999", 0x4330000000000001},
+        {"9007199254740993.000000000000000000", 0x4340000000000000},
+        {"9007199254740993.0000000000000000000000001", 0x4340000000000001},
+        {"-9007199254740995.000", 0xC340000000000002},
     };
     for (const auto& c : doubles) {
         SCOPED_TRACE(c.text);
@@ -115,6 +124,11 @@ TEST(FloatParse, DoubleAndSingleValuesAreExact) {
         {"0.100000001490116", 0x3DCCCCCD}, {"3.4028235E38", 0x7F7FFFFF},
         {"1.40129846E-45", 1},       {"16777217", 0x4B800000},
         {"-1E-50", 0x80000000},
+        {"16777217.000000000000000000", 0x4B800000},
+        {"16777219.0000", 0x4B800002},
+        {"16777217.000000000000000000000001", 0x4B800001},
+        {"8388608.5", 0x4B000000},
+        {"8388609.5", 0x4B000002},
     };
     for (const auto& c : singles) {
         SCOPED_TRACE(c.text);
@@ -322,41 +336,4 @@ TEST(FloatParse, TheWritersRoundingOfTheLargestValuesReadsBackAsTheLargest) {
     EXPECT_EQ(ParseCurrency("9223372036854775803.5"), INT64_MAX - 3);
     EXPECT_EQ(ParseCurrency("9223372036854775808"), INT64_MAX);
     EXPECT_THROW(ParseExtended("1.189731495357233E4932"), EConvertError);
-}
-
-// Exact halfway points written with a fraction or trailing zeros, and numbers a hair beside them: the fast
-// path cannot tell these apart, the exact one decides.
-TEST(FloatParse, HalfwayPointsWithFractionsOrTrailingZerosRoundToEven) {
-    struct DoubleCase {
-        const char* text;
-        std::uint64_t bits;
-    };
-    const DoubleCase doubles[] = {
-        {"4503599627370496.5", 0x4330000000000000},
-        {"4503599627370497.5", 0x4330000000000002},
-        {"4503599627370496.500000000000000000001", 0x4330000000000001},
-        {"4503599627370497.499999999999999999999", 0x4330000000000001},
-        {"9007199254740993.000000000000000000", 0x4340000000000000},
-        {"9007199254740993.0000000000000000000000001", 0x4340000000000001},
-        {"-9007199254740995.000", 0xC340000000000002},
-    };
-    for (const auto& c : doubles) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(DoubleBits(ParseDouble(c.text)), c.bits);
-    }
-    struct SingleCase {
-        const char* text;
-        std::uint32_t bits;
-    };
-    const SingleCase singles[] = {
-        {"16777217.000000000000000000", 0x4B800000},
-        {"16777219.0000", 0x4B800002},
-        {"16777217.000000000000000000000001", 0x4B800001},
-        {"8388608.5", 0x4B000000},
-        {"8388609.5", 0x4B000002},
-    };
-    for (const auto& c : singles) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(SingleBits(ParseSingle(c.text)), c.bits);
-    }
 }
