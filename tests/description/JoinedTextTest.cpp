@@ -25,18 +25,20 @@ std::string JoinedAsUtf8(std::string_view text) {
 
 // Joined text carries the same characters as the UTF-16 units it was made of: its UTF-8 is that of the units
 // (pairs joined, lone halves U+FFFD), and its units are the units themselves, lone halves included.
+void ExpectSameCharacters(std::u16string_view units) {
+    std::string text = Joined(units);
+    ASSERT_EQ(JoinedAsUtf8(text), Utf16ToUtf8(units));
+    std::u16string back;
+    AppendJoinedToUtf16(back, text);
+    ASSERT_EQ(back, units);
+}
+
 TEST(JoinedText, CarriesTheCharactersOfItsUnits) {
     const std::u16string cases[] = {
         u"", u"Panel", u"caf\u00E9", u"\u4FDD\u5B58", u"\xD83D\xDE00", u"a\xD83D", u"\xDE00z", u"\xDE00\xD83D",
         u"\xD83D\xD83D\xDE00", u"\xFFFF\x07FF\x0800\x0080\x007F",
     };
-    for (const auto& units : cases) {
-        std::string text = Joined(units);
-        EXPECT_EQ(JoinedAsUtf8(text), Utf16ToUtf8(units));
-        std::u16string back;
-        AppendJoinedToUtf16(back, text);
-        EXPECT_EQ(back, units);
-    }
+    for (const auto& units : cases) ExpectSameCharacters(units);
 }
 
 TEST(JoinedText, AgreesWithTheUtf16ConversionOnRandomUnits) {
@@ -47,11 +49,8 @@ TEST(JoinedText, AgreesWithTheUtf16ConversionOnRandomUnits) {
         std::u16string units(random() % 12, u'\0');
         for (char16_t& unit : units)
             unit = random() % 2 ? edges[random() % std::size(edges)] : static_cast<char16_t>(random());
-        std::string text = Joined(units);
-        ASSERT_EQ(JoinedAsUtf8(text), Utf16ToUtf8(units));
-        std::u16string back;
-        AppendJoinedToUtf16(back, text);
-        ASSERT_EQ(back, units);
+        ExpectSameCharacters(units);
+        if (HasFatalFailure()) return;
     }
 }
 
