@@ -1,5 +1,7 @@
 #include "DecimalScan.h"
 
+#include "EightDigits.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -11,7 +13,6 @@ constexpr int KeptDigits = 19;
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 constexpr std::uint64_t PowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-constexpr std::uint64_t EightZeros = 0x3030303030303030;
 
 // The text's bytes from p on, eight at a time, the first in the lowest byte and zeros beyond the end. Never
 // reads outside the text: the last eight bytes are read and shifted when fewer than eight remain.
@@ -42,27 +43,9 @@ private:
     const char* FEnd;
 };
 
-// How many of the word's bytes are digits before the first one that is not. A byte below '0' borrows from the
-// bytes after it only, so those before it are tested exactly.
-int LeadingDigits(std::uint64_t word) {
-    std::uint64_t less = word - EightZeros;
-    std::uint64_t other = (less | (less + 0x7676767676767676)) & 0x8080808080808080;
-    return other == 0 ? 8 : __builtin_ctzll(other) / 8;
-}
-
 int LeadingZeros(std::uint64_t word) {
     std::uint64_t other = word ^ EightZeros;
     return other == 0 ? 8 : __builtin_ctzll(other) / 8;
-}
-
-// The value of the word's first count (1 to 8) digits: shifted to the top, the rest become leading zeros; then
-// pairs, fours and the eight are combined.
-std::uint64_t DigitsValue(std::uint64_t word, int count) {
-    word = (word - EightZeros) << (8 * (8 - count));
-    word = (word * 10) + (word >> 8);
-    return (((word & 0x000000FF000000FF) * (100 + (1000000ull << 32))) +
-            (((word >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32)))) >>
-           32;
 }
 
 const char* SkipZeros(const TWords& words, const char* p, const char* end) {

@@ -15,8 +15,6 @@ inline char16_t SurrogateAt(std::string_view text, std::size_t i) {
     return static_cast<char16_t>(0xD000 | ((ByteAt(text, i + 1) & 0x3F) << 6) | (ByteAt(text, i + 2) & 0x3F));
 }
 
-inline bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLow(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 } // namespace
 
@@ -24,7 +22,7 @@ std::size_t JoinedUtf8Length(std::string_view text) {
     std::size_t length = text.size();
     for (std::size_t i = 0; i < text.size();) {
         char16_t unit = SurrogateAt(text, i);
-        if (IsHigh(unit) && IsLow(SurrogateAt(text, i + 3))) {
+        if (IsHighSurrogate(unit) && IsLowSurrogate(SurrogateAt(text, i + 3))) {
             length -= 2;
             i += 6;
             continue;
@@ -43,8 +41,8 @@ char* WriteJoinedAsUtf8(std::string_view text, char* out) {
             i += length;
             continue;
         }
-        char16_t low = IsHigh(unit) ? SurrogateAt(text, i + 3) : 0;
-        if (!IsLow(low)) {
+        char16_t low = IsHighSurrogate(unit) ? SurrogateAt(text, i + 3) : 0;
+        if (!IsLowSurrogate(low)) {
             // A lone half is no character: U+FFFD, which takes the same three bytes.
             *out++ = static_cast<char>(0xEF);
             *out++ = static_cast<char>(0xBF);
@@ -52,11 +50,7 @@ char* WriteJoinedAsUtf8(std::string_view text, char* out) {
             i += 3;
             continue;
         }
-        char32_t c = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00);
-        *out++ = static_cast<char>(0xF0 | (c >> 18));
-        *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        out = PutPair(out, unit, low);
         i += 6;
     }
     return out;

@@ -22,6 +22,19 @@ inline char* PutJoinedUnit(char* out, char16_t unit) {
     return out;
 }
 
+inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Puts the four UTF-8 bytes of the character of a surrogate pair at out and returns the end of what it wrote.
+inline char* PutPair(char* out, char16_t high, char16_t low) {
+    char32_t c = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (low - 0xDC00);
+    *out++ = static_cast<char>(0xF0 | (c >> 18));
+    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    return out;
+}
+
 // The UTF-8 length of a joined text that holds surrogate codes: each pair takes four bytes instead of six.
 std::size_t JoinedUtf8Length(std::string_view text);
 // Writes the UTF-8 of a joined text (JoinedUtf8Length bytes) at out; returns the end of what it wrote.

@@ -50,18 +50,6 @@ enum class TFrame : std::uint8_t { Properties, Children, List, Collection, ItemP
 std::int64_t IntegerValue(std::string_view text) {
     std::size_t i = 0;
     std::uint64_t magnitude = 0;
-    // Up to 18 decimal digits cannot overflow: the common case goes without the checks.
-    if (!text.empty() && text.size() <= 18 && text[0] != '$') {
-        bool negative = text[0] == '-';
-        i = negative ? 1 : 0;
-        if (i == text.size()) InvalidInteger(text);
-        for (; i < text.size(); ++i) {
-            unsigned digit = static_cast<unsigned>(text[i] - '0');
-            if (digit > 9) InvalidInteger(text);
-            magnitude = magnitude * 10 + digit;
-        }
-        return negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    }
     if (!text.empty() && text[0] == '$') {
         if (text.size() == 1) InvalidInteger(text);
         for (i = 1; i < text.size(); ++i) {
@@ -105,6 +93,10 @@ private:
     void BeginObject();
     void BeginItem();
     std::int32_t ReadBracketedInteger();
+    // The value of the current integer token: most have been valued by the scan already.
+    std::int64_t IntegerToken() const {
+        return FTokens.IsSmallInteger() ? FTokens.SmallIntegerValue() : IntegerValue(FTokens.Text());
+    }
     void ParseProperty();
     void ParseValue();
     void ParseIdentifierValue();
@@ -268,7 +260,7 @@ void TTextParser::BeginItem() {
 std::int32_t TTextParser::ReadBracketedInteger() {
     FTokens.Next();
     Expect(TExpected::Number);
-    std::int64_t value = IntegerValue(FTokens.Text());
+    std::int64_t value = IntegerToken();
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         InvalidInteger(FTokens.Text());
     FTokens.Next();
@@ -306,7 +298,7 @@ void TTextParser::ParseProperty() {
 void TTextParser::ParseValue() {
     TTokenKind kind = FTokens.Kind();
     if (kind == TTokenKind::tkInteger) {
-        FWriter.WriteInteger(FTokens.IsSmallInteger() ? FTokens.SmallIntegerValue() : IntegerValue(FTokens.Text()));
+        FWriter.WriteInteger(IntegerToken());
         return FTokens.Next();
     }
     if (kind == TTokenKind::tkIdentifier) return ParseIdentifierValue();

@@ -1,5 +1,6 @@
 #include "TextTokenizer.h"
 
+#include "EightDigits.h"
 #include "JoinedText.h"
 
 #include "platform/AnsiCodePage.h"
@@ -167,31 +168,13 @@ inline int HexValue(std::uint8_t c) { return HexValues[c]; }
 
 // How many of the eight bytes at p are decimal digits before the first that is none, and their value. The eight
 // bytes lie in the window or its padding.
-inline int LeadingDigits(const char* p, std::uint32_t& value) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, sizeof chunk);
-        // A byte is a digit when it lies from '0' to '9': all eight bytes are tested at once.
-        std::uint64_t digits = chunk - 0x3030303030303030ull;
-        std::uint64_t notDigit = (digits | ((digits & 0x7F7F7F7F7F7F7F7Full) + 0x7676767676767676ull)) & 0x8080808080808080ull;
-        int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
-        if (count == 0) {
-            value = 0;
-            return 0;
-        }
-        // The digits moved to the top, zeros before them, and joined pairwise, then by fours, then by eights.
-        digits <<= 8 * (8 - count);
-        digits = (digits * 10) + (digits >> 8);
-        digits = (((digits & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                  (((digits >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-        value = static_cast<std::uint32_t>(digits);
-        return count;
-    } else {
-        int count = 0;
-        value = 0;
-        for (; count < 8 && HasFlag(p + count, cfDigit); ++count) value = value * 10 + std::uint32_t(p[count] - '0');
-        return count;
-    }
+inline int ScanLeadingDigits(const char* p, std::uint32_t& value) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    int count = LeadingDigits(word);
+    value = count == 0 ? 0 : static_cast<std::uint32_t>(DigitsValue(word, count));
+    return count;
 }
 
 #if defined(__SSE2__)
@@ -472,7 +455,7 @@ void TTextTokenizer::ScanNumber() {
     const char* digits = FPos + (negative ? 1 : 0);
     const char* p = digits;
     std::uint32_t leading;
-    int count = LeadingDigits(p, leading);
+    int count = ScanLeadingDigits(p, leading);
     std::uint64_t value = leading;
     p += count;
     // Unsigned arithmetic wraps, without harm: the value is taken only for 18 digits at most.
@@ -632,7 +615,7 @@ inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units)
 inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& low16) {
     ++p;
     std::uint32_t number;
-    int count = LeadingDigits(p, number);
+    int count = ScanLeadingDigits(p, number);
     if (count < 8 || !HasFlag(p + 8, cfDigit)) {
         value = std::min<std::uint32_t>(number, 1000000);
         low16 = number & 0xFFFF;
@@ -676,18 +659,6 @@ inline char* PutCodeUnit(char* out, std::uint32_t unit) {
     }
 }
 
-inline bool IsHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// The four UTF-8 bytes of the character of a surrogate pair.
-inline char* PutPair(char* out, std::uint32_t high, std::uint32_t low) {
-    char32_t c = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
-    *out++ = static_cast<char>(0xF0 | (c >> 18));
-    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    return out;
-}
 
 } // namespace
 
@@ -760,12 +731,12 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             ++units;
             if ((unit & 0xF800) != 0xD800) {
                 out = PutCodeUnit(out, unit);
-            } else if (IsLowSurrogate(unit) && high != nullptr && high + 3 == out) {
-                out = PutPair(high, highUnit, unit);
+            } else if (IsLowSurrogate(static_cast<char16_t>(unit)) && high != nullptr && high + 3 == out) {
+                out = PutPair(high, static_cast<char16_t>(highUnit), static_cast<char16_t>(unit));
                 --lone;
             } else {
                 ++lone;
-                if (IsHighSurrogate(unit)) high = out, highUnit = unit;
+                if (IsHighSurrogate(static_cast<char16_t>(unit))) high = out, highUnit = unit;
                 out = PutJoinedUnit(out, static_cast<char16_t>(unit));
             }
         } else {
