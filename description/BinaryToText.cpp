@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -352,6 +355,31 @@ constexpr auto HexPairs = [] {
     return pairs;
 }();
 
+#if defined(__SSE2__)
+// The hexadecimal digits of 16 bytes: a nibble n becomes '0' + n, and 7 more from 10 up, which reaches 'A'.
+inline __m128i HexDigits(__m128i nibbles) {
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8(7));
+    return _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
+}
+#endif
+
+// Stores the two hexadecimal digits of each of the count bytes at b.
+char* PutHex(char* p, const unsigned char* b, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi8(0x0F);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i high = HexDigits(_mm_and_si128(_mm_srli_epi16(bytes, 4), low));
+        const __m128i lowDigits = HexDigits(_mm_and_si128(bytes, low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * i), _mm_unpacklo_epi8(high, lowDigits));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 2 * i + 16), _mm_unpackhi_epi8(high, lowDigits));
+    }
+#endif
+    for (; i < count; ++i) std::memcpy(p + 2 * i, &HexPairs[2 * b[i]], 2);
+    return p + 2 * count;
+}
+
 void TTextWriter::WriteBinary(int level) {
     std::uint64_t remaining = FReader.ReadUInt32();
     const bool ownLines = remaining >= BinaryBytesPerLine;
@@ -372,8 +400,7 @@ void TTextWriter::WriteBinary(int level) {
                 onLine = 0;
             }
             std::size_t count = std::min<std::size_t>(BinaryBytesPerLine - onLine, static_cast<std::size_t>(end - b));
-            for (std::size_t i = 0; i < count; ++i) std::memcpy(p + 2 * i, &HexPairs[2 * b[i]], 2);
-            FText.Commit(p + 2 * count);
+            FText.Commit(PutHex(p, b, count));
             b += count;
             onLine += count;
         }

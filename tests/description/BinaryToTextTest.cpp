@@ -835,3 +835,46 @@ TEST(ConvertBinaryToText, LongStringsAtTheEndOfAMemorySource) {
         EXPECT_EQ(bytes.substr(bytes.size() - 63), "#39\r\n  Hint = 'caf'#233' yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'\r\nend\r\n");
     }
 }
+
+namespace {
+// The hexadecimal text of binary data, byte by byte as plainly as it can be said: 32 bytes to a line, and lines of
+// their own from 32 bytes up.
+std::string ReferenceHex(std::string_view bytes, int level) {
+    const std::string newLine = "\r\n" + std::string(2 * static_cast<std::size_t>(level + 1), ' ');
+    std::string text = "{";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 32 == 0 && bytes.size() >= 32) text += newLine;
+        const unsigned b = static_cast<unsigned char>(bytes[i]);
+        text += "0123456789ABCDEF"[b >> 4];
+        text += "0123456789ABCDEF"[b & 0x0F];
+    }
+    return text + "}";
+}
+} // namespace
+
+TEST(ConvertBinaryToText, BinaryDataGivesTwoHexDigitsPerByte) {
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    std::string reversed(everyByte.rbegin(), everyByte.rend());
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+    } cases[] = {
+        {"one byte", "\x9F"},
+        {"every byte value", everyByte},
+        {"every byte value backwards", reversed},
+        {"15 bytes", everyByte.substr(240, 15)},
+        {"16 bytes", everyByte.substr(160, 16)},
+        {"17 bytes", everyByte.substr(9, 17)},
+        {"31 bytes", reversed.substr(3, 31)},
+        {"32 bytes", reversed.substr(100, 32)},
+        {"33 bytes", everyByte.substr(200, 33)},
+        {"48 bytes", everyByte.substr(50, 48)},
+        {"65 bytes", reversed.substr(1, 65)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text = Convert(WithProperty([&](TBinaryWriter& w) { WriteRaw(w, TValueType::vaBinary, c.Bytes); }));
+        EXPECT_EQ(text, PanelText("  P = " + ReferenceHex(c.Bytes, 1) + "\r\n"));
+    }
+}
