@@ -27,6 +27,13 @@ constexpr std::size_t MaxShortString = 255;
 
 [[noreturn]] void ThrowInvalidValue() { throw EReadError(Messages::SInvalidPropertyValue); }
 
+// Appends a literal with stores of a known size, without a call.
+template <std::size_t N> void AppendLiteral(TTextBuffer& out, const char (&text)[N]) {
+    char* p = out.Room(N - 1);
+    std::memcpy(p, text, N - 1);
+    out.Commit(p + (N - 1));
+}
+
 // Where a name stands in the text, for the message about a bad value code; a name that was not written as it
 // stands keeps its own bytes.
 struct TNameRef {
@@ -160,28 +167,33 @@ void TTextWriter::WriteObject(int level) {
     std::string_view objectName = ReadShortString();
 
     AppendIndent(FText, level);
-    FText.Append((flags & ffInherited) ? "inherited " : (flags & ffInline) ? "inline " : "object ");
+    if (flags & ffInherited)
+        AppendLiteral(FText, "inherited ");
+    else if (flags & ffInline)
+        AppendLiteral(FText, "inline ");
+    else
+        AppendLiteral(FText, "object ");
     TNameRef classRef;
     if (!objectName.empty()) {
         AppendNameRef(objectName, FObjectName);
-        FText.Append(": ");
+        AppendLiteral(FText, ": ");
         AppendName(className);
     } else {
         // The message about a bad value code names the object, or its class when it has no name.
         AppendNameRef(className, FObjectName);
     }
     if (flags & ffChildPos) {
-        FText.Append(" [");
+        AppendLiteral(FText, " [");
         AppendInteger(FText, childPosition);
         FText.Append(']');
     }
-    FText.Append("\r\n");
+    AppendLiteral(FText, "\r\n");
 
     WriteProperties(level + 1);
     while (FReader.PeekByte() != 0) WriteObject(level + 1);
     FReader.ReadByte();
     AppendIndent(FText, level);
-    FText.Append("end\r\n");
+    AppendLiteral(FText, "end\r\n");
     Leave();
 }
 
@@ -305,19 +317,19 @@ void TTextWriter::WriteCollection(int level) {
 void TTextWriter::WriteCollectionItem(std::uint8_t first, int level) {
     Enter();
     AppendNewLine(FText, level);
-    FText.Append("item");
+    AppendLiteral(FText, "item");
     auto kind = static_cast<TValueType>(first);
     if (kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32) {
-        FText.Append(" [");
+        AppendLiteral(FText, " [");
         AppendInteger(FText, FReader.ReadIntegerPayload(kind));
         FText.Append(']');
         kind = FReader.ReadValueType();
     }
     if (kind != TValueType::vaList) ThrowInvalidValue();
-    FText.Append("\r\n");
+    AppendLiteral(FText, "\r\n");
     WriteProperties(level + 1);
     AppendIndent(FText, level);
-    FText.Append("end");
+    AppendLiteral(FText, "end");
     Leave();
 }
 
