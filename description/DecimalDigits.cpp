@@ -104,6 +104,7 @@ constexpr std::uint64_t PowersOfFive[] = {1,
                                           7450580596923828125};
 constexpr int MaxFivePower = sizeof PowersOfFive / sizeof PowersOfFive[0] - 1;
 
+
 // The number of decimal digits of value, 0 for 0.
 int DigitCount(std::uint64_t value) {
     int count = 0;
@@ -141,11 +142,12 @@ void PutTwentyDigits(std::uint8_t* digits, std::uint64_t value) {
     PutFourDigits(digits + 16, low % 10000);
 }
 
-// The `count` digits of value (at most 20), leading zeros included.
+// The `count` digits of value (at most 20), leading zeros included, and zeros after them: Room digits in all.
+template <std::size_t Room = TDecimalDigits::Capacity>
 void PutDigitValues(std::uint8_t* digits, std::uint64_t value, int count) {
     std::uint8_t all[2 * TDecimalDigits::Capacity] = {};
     PutTwentyDigits(all, value);
-    std::memcpy(digits, all + TDecimalDigits::Capacity - count, static_cast<std::size_t>(count));
+    std::memcpy(digits, all + TDecimalDigits::Capacity - count, Room);
 }
 
 // The digits of value * 10^-scale.
@@ -233,9 +235,10 @@ static_assert(FiveTo19 << 19 == TenTo19);
 
 // The first 20 digits of mantissa * 2^exponent by one multiplication with a power of ten, when that settles them:
 // with 10^j = (P + d) * 2^B the scaled value x = v * 10^j lies in [W, W + mantissa) * 2^-S for W = mantissa * P,
-// so floor(x) is known unless W and W + mantissa have different integer parts. Returns false where the big number
-// must decide, or where the power lies outside the table.
-bool TableDigits(std::uint64_t mantissa, int exponent, TDecimalDigits& out) {
+// so floor(x) is known unless W and W + mantissa have different integer parts. Gives them as q, from 10^19 to below
+// 10^20, with the decimal exponent k + 1 of the value. Returns false where the big number must decide, or where the
+// power lies outside the table.
+bool TableQuotient(std::uint64_t mantissa, int exponent, TUInt128& q, int& decimalExponent) {
     int zeros = std::countl_zero(mantissa);
     mantissa <<= zeros;
     exponent -= zeros;
@@ -252,7 +255,7 @@ bool TableDigits(std::uint64_t mantissa, int exponent, TDecimalDigits& out) {
         TUInt128 middle = (low >> 64) + static_cast<std::uint64_t>(high);
         std::uint64_t w0 = static_cast<std::uint64_t>(low);
         TUInt128 top = (TUInt128((high >> 64) + (middle >> 64)) << 64) | static_cast<std::uint64_t>(middle);
-        TUInt128 q = top >> shift;
+        q = top >> shift;
         bool carry = w0 + mantissa < w0;
         if (((top + carry) >> shift) != q) return false;
         if (q < TenTo19) {
@@ -263,15 +266,34 @@ bool TableDigits(std::uint64_t mantissa, int exponent, TDecimalDigits& out) {
             ++k;
             continue;
         }
-        // q / 10^19 as (q / 2^19) / 5^19, which fits 64 bits and divides by a constant.
-        const auto first = static_cast<std::uint64_t>(q >> 19) / FiveTo19;
-        out.Digits[0] = static_cast<std::uint8_t>(first);
-        PutDigitValues(out.Digits + 1, static_cast<std::uint64_t>(q - TUInt128(TenTo19) * first), 19);
-        out.Count = TDecimalDigits::Capacity;
-        out.Exponent = k + 1;
+        decimalExponent = k + 1;
         return true;
     }
     return false;
+}
+
+bool TableDigits(std::uint64_t mantissa, int exponent, TDecimalDigits& out) {
+    TUInt128 q;
+    if (!TableQuotient(mantissa, exponent, q, out.Exponent)) return false;
+    // q / 10^19 as (q / 2^19) / 5^19, which fits 64 bits and divides by a constant.
+    const auto first = static_cast<std::uint64_t>(q >> 19) / FiveTo19;
+    out.Digits[0] = static_cast<std::uint8_t>(first);
+    PutDigitValues<19>(out.Digits + 1, static_cast<std::uint64_t>(q - TUInt128(TenTo19) * first), 19);
+    out.Count = TDecimalDigits::Capacity;
+    return true;
+}
+
+// The number of decimal digits of value, at least 1, from its bit length, without a loop.
+inline int DigitLength(std::uint64_t value) {
+    const int estimate = ((64 - std::countl_zero(value | 1)) * 1233) >> 12;
+    return estimate + (estimate < 20 && value >= TenPowers[estimate]);
+}
+
+// The first 17 digits of value * 10^-scale, zeros added behind short values.
+inline void SeventeenOfScaled(std::uint64_t value, int scale, std::uint64_t& digits, int& decimalExponent) {
+    const int length = DigitLength(value);
+    decimalExponent = length - scale;
+    digits = length <= 17 ? value * TenPowers[17 - length] : value / TenPowers[length - 17];
 }
 } // namespace
 
@@ -300,4 +322,23 @@ TDecimalDigits LeadingDecimalDigits(std::uint64_t mantissa, int exponent) {
     int digitCount = number.LeadingDigits(out);
     out.Exponent = exponent >= 0 ? digitCount : digitCount + exponent;
     return out;
+}
+
+bool LeadingSeventeenDigits(std::uint64_t mantissa, int exponent, std::uint64_t& digits, int& decimalExponent) {
+    const int trailingZeros = std::countr_zero(mantissa);
+    mantissa >>= trailingZeros;
+    exponent += trailingZeros;
+    if (exponent >= 0 && exponent < 64 && (mantissa >> (63 - exponent)) == 0) {
+        SeventeenOfScaled(mantissa << exponent, 0, digits, decimalExponent);
+        return true;
+    }
+    if (exponent < 0 && -exponent <= MaxFivePower && mantissa <= UINT64_MAX / PowersOfFive[-exponent]) {
+        SeventeenOfScaled(mantissa * PowersOfFive[-exponent], -exponent, digits, decimalExponent);
+        return true;
+    }
+    TUInt128 q;
+    if (!TableQuotient(mantissa, exponent, q, decimalExponent)) return false;
+    // q / 1000 as (q / 8) / 125, which fits 64 bits and divides by a constant.
+    digits = static_cast<std::uint64_t>(q >> 3) / 125;
+    return true;
 }

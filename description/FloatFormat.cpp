@@ -125,6 +125,67 @@ char* PutGeneralLayout(char* p, const TRounded& r, int precision) {
     return PutExponent(p, e - 1);
 }
 
+using TUInt128 = unsigned __int128;
+
+inline void StoreChars(char* p, std::uint64_t chars) { std::memcpy(p, &chars, sizeof chars); }
+
+constexpr std::uint64_t EightZeroChars = 0x3030303030303030ull;
+
+// The fixed form from the value's first 17 digits, cut off, and its decimal exponent, built in registers: the
+// kept digits are rounded as an integer and stored as two words of eight characters. Returns nullptr for a value
+// with more than 16 digits before the point, which takes the general form.
+char* PutFixedDigits(char* p, bool negative, std::uint64_t digits, int exponent) {
+    if (exponent > FixedSignificantDigits) return nullptr;
+    int keep = std::min(FixedSignificantDigits, exponent + FixedDecimals);
+    std::uint64_t kept = 0;
+    if (keep >= 0) {
+        // keep + 1 digits, the last one deciding the rounding.
+        const std::uint64_t scaled = keep == FixedSignificantDigits ? digits : digits / TenPowers[16 - keep];
+        kept = scaled / 10 + (scaled % 10 >= 5);
+        if (kept == TenPowers[keep]) {
+            ++exponent;
+            if (keep == FixedSignificantDigits)
+                kept = TenPowers[keep - 1];
+            else
+                ++keep;
+        }
+    }
+    if (kept == 0) {
+        exponent = 0;
+        keep = FixedSignificantDigits;
+    }
+    if (exponent > FixedSignificantDigits) return nullptr;
+    *p = '-';
+    p += negative && kept != 0;
+    const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(kept / 100000000));
+    const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(kept % 100000000));
+    if (exponent <= 0) {
+        // "0." and 18 decimals, the last of the 16 digits (leading zeros included) at the last place it reaches.
+        p[0] = '0';
+        p[1] = '.';
+        StoreChars(p + 2, EightZeroChars);
+        StoreChars(p + 10, EightZeroChars);
+        StoreChars(p + 18, EightZeroChars);
+        char* first = p + keep - exponent - 14;
+        StoreChars(first, high);
+        StoreChars(first + 8, low);
+        return p + 2 + FixedDecimals;
+    }
+    // All 16 digits with the point put in after `exponent` of them, then zeros up to 18 decimals.
+    const TUInt128 text = high | TUInt128(low) << 64;
+    const int shift = 8 * exponent;
+    const TUInt128 before = ((TUInt128(1) << (shift - 1)) << 1) - 1;
+    const TUInt128 withPoint =
+        (text & before) | ((TUInt128('.') << (shift - 1)) << 1) | ((text & ~before) << 8);
+    StoreChars(p, static_cast<std::uint64_t>(withPoint));
+    StoreChars(p + 8, static_cast<std::uint64_t>(withPoint >> 64));
+    p[16] = exponent == FixedSignificantDigits ? '.' : static_cast<char>(low >> 56);
+    StoreChars(p + 17, EightZeroChars);
+    StoreChars(p + 25, EightZeroChars);
+    StoreChars(p + 33, EightZeroChars);
+    return p + exponent + 1 + FixedDecimals;
+}
+
 template <typename Put> void AppendVia(std::string& out, Put put) {
     char buffer[MaxFloatText];
     static_assert(MaxFloatText >= 20 + TDigitText::Reach);
@@ -133,6 +194,14 @@ template <typename Put> void AppendVia(std::string& out, Put put) {
 } // namespace
 
 char* PutFixedFloat(char* p, const TExtended& value) {
+    constexpr int NonFiniteExponent = 0x7FFF;
+    if (value.BiasedExponent() != NonFiniteExponent) {
+        std::uint64_t digits = 0;
+        int exponent = 0;
+        const int binaryExponent = std::max(value.BiasedExponent(), 1) - ExtendedShift;
+        if (value.Significand == 0 || LeadingSeventeenDigits(value.Significand, binaryExponent, digits, exponent))
+            if (char* end = PutFixedDigits(p, value.Negative(), digits, exponent)) return end;
+    }
     if (char* end = PutNonFinite(p, value)) return end;
     TRounded r = ExactDigits(value);
     TDecimalDigits& d = r.Decimal;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -202,5 +203,86 @@ TEST(LeadingDecimalDigits, AgreesWithTheCLibraryForDoubles) {
         while (!digits.empty() && digits.back() == '0') digits.pop_back();
         EXPECT_EQ(digits, expected);
         EXPECT_EQ(d.Exponent, std::atoi(std::strchr(printed, 'e') + 1) + 1);
+    }
+}
+
+namespace {
+// The fixed form digit by digit from the exact leading digits, as plainly as it can be said: rounded half away
+// from zero to min(16, exponent + 18) digits, then 18 decimals, or the general form with 16 digits.
+std::string ReferenceFixed(const TExtended& value) {
+    TDecimalDigits d = LeadingDecimalDigits(value.Significand, std::max(value.BiasedExponent(), 1) - 16383 - 63);
+    std::string digits;
+    for (int i = 0; i < d.Count; ++i) digits += char('0' + d.Digits[i]);
+    int exponent = d.Exponent;
+    const int keep = std::min(16, exponent + 18);
+    if (keep < static_cast<int>(digits.size())) {
+        const bool up = keep >= 0 && digits[static_cast<std::size_t>(keep)] >= '5';
+        digits.resize(static_cast<std::size_t>(std::max(keep, 0)));
+        if (up) {
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+            if (i == 0) {
+                digits.assign(1, '1');
+                ++exponent;
+            } else {
+                ++digits[i - 1];
+            }
+        }
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    if (digits.empty()) return "0.000000000000000000";
+    if (exponent > 16) return FormatGeneralFloat(value, 16);
+    std::string text = value.Negative() ? "-" : "";
+    std::string decimals;
+    if (exponent <= 0) {
+        text.append("0.");
+        decimals.append(static_cast<std::size_t>(-exponent), '0');
+        decimals.append(digits);
+    } else {
+        digits.resize(std::max(static_cast<std::size_t>(exponent), digits.size()), '0');
+        text.append(digits, 0, static_cast<std::size_t>(exponent));
+        text.push_back('.');
+        decimals.append(digits, static_cast<std::size_t>(exponent));
+    }
+    decimals.resize(18, '0');
+    return text + decimals;
+}
+} // namespace
+
+TEST(FloatFormat, FixedFormOfManyValuesMatchesTheDigitByDigitReference) {
+    struct Case {
+        const char* name;
+        TExtended value;
+    };
+    const Case cases[] = {
+        {"sixteen digits before the point", D(1234567890123456.0)},
+        {"sixteen nines and a half round up to 1E16", D(9999999999999999.0) },
+        {"a tie below 1E-2", D(0.00500000000000000010408340855860842566)},
+        {"nines that carry at the eighteenth decimal", D(0.0000009999999999999999)},
+        {"a value just under half of the last decimal", D(4.9999999e-19)},
+        {"half of the last decimal", Ext(0x8000000000000000ull, 16383 - 61)},
+        {"one digit before the point", D(7.25)},
+        {"eight digits before the point", D(12345678.875)},
+        {"nine digits before the point", D(123456789.875)},
+        {"fifteen digits before the point", D(123456789012345.6)},
+        {"an unnormal extended", Ext(0x4000000000000000ull, 16383)},
+        {"a pseudo-denormal extended", Ext(0x8000000000000001ull, 0)},
+        {"the smallest extended", Ext(1, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatFixedFloat(c.value), ReferenceFixed(c.value));
+    }
+    std::mt19937_64 random(20261221);
+    for (int i = 0; i < 200000; ++i) {
+        // Random bits over all exponents, and exponents near the decimal point where most values lie.
+        std::uint16_t signExponent = static_cast<std::uint16_t>(random());
+        if (i % 2) signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 70 + random() % 130));
+        if ((signExponent & 0x7FFF) == 0x7FFF) continue;
+        std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
+        if (i % 5 == 0) significand &= ~0ull << (random() % 64);
+        const TExtended value = Ext(significand, signExponent);
+        SCOPED_TRACE(testing::Message() << std::hex << significand << " " << signExponent);
+        ASSERT_EQ(FormatFixedFloat(value), ReferenceFixed(value));
     }
 }
