@@ -3,6 +3,7 @@
 #include "DecimalDigits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -130,12 +131,77 @@ using TUInt128 = unsigned __int128;
 inline void StoreChars(char* p, std::uint64_t chars) { std::memcpy(p, &chars, sizeof chars); }
 
 constexpr std::uint64_t EightZeroChars = 0x3030303030303030ull;
+constexpr int NonFiniteExponent = 0x7FFF;
+
+// The 16 characters of the first digits of a value below 10^16, in two words, with the point put in after `count`
+// of them (1 to 16): the first 16 characters of the result, and the 17th.
+struct TPointed {
+    TUInt128 Head;
+    char Last;
+};
+
+inline TPointed InsertPoint(std::uint64_t high, std::uint64_t low, int count) {
+    const TUInt128 text = high | TUInt128(low) << 64;
+    const int shift = 8 * count;
+    const TUInt128 before = ((TUInt128(1) << (shift - 1)) << 1) - 1;
+    const TUInt128 head = (text & before) | ((TUInt128('.') << (shift - 1)) << 1) | ((text & ~before) << 8);
+    return {head, count == 16 ? '.' : static_cast<char>(low >> 56)};
+}
+
+inline char* PutPointed(char* p, const TPointed& pointed) {
+    StoreChars(p, static_cast<std::uint64_t>(pointed.Head));
+    StoreChars(p + 8, static_cast<std::uint64_t>(pointed.Head >> 64));
+    p[16] = pointed.Last;
+    return p;
+}
+
+// The general form from the value's first 17 digits, cut off, and its decimal exponent, for a precision of 1 to
+// 16 digits, built in registers like the fixed form; a value of 0 is zero.
+char* PutGeneralDigits(char* p, bool negative, std::uint64_t digits, int exponent, int precision) {
+    if (digits == 0) {
+        *p = '0';
+        return p + 1;
+    }
+    const std::uint64_t scaled = precision == 16 ? digits : digits / TenPowers[16 - precision];
+    std::uint64_t kept = scaled / 10 + (scaled % 10 >= 5);
+    if (kept == TenPowers[precision]) {
+        kept = TenPowers[precision - 1];
+        ++exponent;
+    }
+    // As 16 digits with the first one not 0, and the count of them up to the last that is not 0.
+    kept *= TenPowers[16 - precision];
+    const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(kept / 100000000));
+    const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(kept % 100000000));
+    const std::uint64_t lowDigits = low ^ EightZeroChars;
+    const int count = lowDigits != 0 ? 16 - std::countl_zero(lowDigits) / 8
+                                     : 8 - std::countl_zero(high ^ EightZeroChars) / 8;
+    *p = '-';
+    p += negative;
+    if (exponent >= -3 && exponent <= 0) {
+        StoreChars(p, 0x303030302E30ull);
+        StoreChars(p + 2 - exponent, high);
+        StoreChars(p + 10 - exponent, low);
+        return p + 2 - exponent + count;
+    }
+    if (exponent > 0 && exponent <= precision) {
+        if (count <= exponent) {
+            StoreChars(p, high);
+            StoreChars(p + 8, low);
+            return p + exponent;
+        }
+        PutPointed(p, InsertPoint(high, low, exponent));
+        return p + count + 1;
+    }
+    PutPointed(p, InsertPoint(high, low, 1));
+    return PutExponent(p + (count > 1 ? count + 1 : 1), exponent - 1);
+}
 
 // The fixed form from the value's first 17 digits, cut off, and its decimal exponent, built in registers: the
-// kept digits are rounded as an integer and stored as two words of eight characters. Returns nullptr for a value
-// with more than 16 digits before the point, which takes the general form.
+// kept digits are rounded as an integer and stored as two words of eight characters. A value with more than 16
+// digits before the point takes the general form.
 char* PutFixedDigits(char* p, bool negative, std::uint64_t digits, int exponent) {
-    if (exponent > FixedSignificantDigits) return nullptr;
+    if (exponent > FixedSignificantDigits)
+        return PutGeneralDigits(p, negative, digits, exponent, FixedSignificantDigits);
     int keep = std::min(FixedSignificantDigits, exponent + FixedDecimals);
     std::uint64_t kept = 0;
     if (keep >= 0) {
@@ -154,7 +220,8 @@ char* PutFixedDigits(char* p, bool negative, std::uint64_t digits, int exponent)
         exponent = 0;
         keep = FixedSignificantDigits;
     }
-    if (exponent > FixedSignificantDigits) return nullptr;
+    if (exponent > FixedSignificantDigits)
+        return PutGeneralDigits(p, negative, digits, exponent - 1, FixedSignificantDigits);
     *p = '-';
     p += negative && kept != 0;
     const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(kept / 100000000));
@@ -172,14 +239,7 @@ char* PutFixedDigits(char* p, bool negative, std::uint64_t digits, int exponent)
         return p + 2 + FixedDecimals;
     }
     // All 16 digits with the point put in after `exponent` of them, then zeros up to 18 decimals.
-    const TUInt128 text = high | TUInt128(low) << 64;
-    const int shift = 8 * exponent;
-    const TUInt128 before = ((TUInt128(1) << (shift - 1)) << 1) - 1;
-    const TUInt128 withPoint =
-        (text & before) | ((TUInt128('.') << (shift - 1)) << 1) | ((text & ~before) << 8);
-    StoreChars(p, static_cast<std::uint64_t>(withPoint));
-    StoreChars(p + 8, static_cast<std::uint64_t>(withPoint >> 64));
-    p[16] = exponent == FixedSignificantDigits ? '.' : static_cast<char>(low >> 56);
+    PutPointed(p, InsertPoint(high, low, exponent));
     StoreChars(p + 17, EightZeroChars);
     StoreChars(p + 25, EightZeroChars);
     StoreChars(p + 33, EightZeroChars);
@@ -194,7 +254,6 @@ template <typename Put> void AppendVia(std::string& out, Put put) {
 } // namespace
 
 char* PutFixedFloat(char* p, const TExtended& value) {
-    constexpr int NonFiniteExponent = 0x7FFF;
     if (value.BiasedExponent() != NonFiniteExponent) {
         std::uint64_t digits = 0;
         int exponent = 0;
@@ -216,6 +275,13 @@ char* PutFixedFloat(char* p, const TExtended& value) {
 }
 
 char* PutGeneralFloat(char* p, const TExtended& value, int precision) {
+    if (value.BiasedExponent() != NonFiniteExponent && precision >= 1 && precision <= 16) {
+        std::uint64_t digits = 0;
+        int exponent = 0;
+        const int binaryExponent = std::max(value.BiasedExponent(), 1) - ExtendedShift;
+        if (value.Significand == 0 || LeadingSeventeenDigits(value.Significand, binaryExponent, digits, exponent))
+            return PutGeneralDigits(p, value.Negative(), digits, exponent, precision);
+    }
     if (char* end = PutNonFinite(p, value)) return end;
     TRounded r = ExactDigits(value);
     RoundDigits(r.Decimal, precision);
@@ -226,6 +292,12 @@ char* PutGeneralInteger(char* p, std::int64_t value, int precision) {
     TRounded r;
     r.Negative = value < 0;
     std::uint64_t magnitude = r.Negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    if (precision >= 1 && precision <= 16) {
+        std::uint64_t digits = 0;
+        int exponent = 0;
+        if (magnitude != 0) LeadingSeventeenDigits(magnitude, 0, digits, exponent);
+        return PutGeneralDigits(p, r.Negative, digits, exponent, precision);
+    }
     r.Decimal = LeadingDecimalDigits(magnitude);
     RoundDigits(r.Decimal, precision);
     return PutGeneralLayout(p, r, precision);

@@ -247,7 +247,85 @@ std::string ReferenceFixed(const TExtended& value) {
     decimals.resize(18, '0');
     return text + decimals;
 }
+
+// The exact digits rounded half away from zero to `keep` digits, trailing zeros dropped; the exponent follows.
+std::string RoundedDigits(const TDecimalDigits& d, int keep, int& exponent) {
+    std::string digits;
+    for (int i = 0; i < d.Count; ++i) digits += char('0' + d.Digits[i]);
+    exponent = d.Exponent;
+    if (keep < static_cast<int>(digits.size())) {
+        const bool up = keep >= 0 && digits[static_cast<std::size_t>(keep)] >= '5';
+        digits.resize(static_cast<std::size_t>(std::max(keep, 0)));
+        if (up) {
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+            if (i == 0) {
+                digits.assign(1, '1');
+                ++exponent;
+            } else {
+                ++digits[i - 1];
+            }
+        }
+    }
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return digits;
+}
+
+// The general form digit by digit: fixed notation for exponents from -3 to the precision, else scientific.
+std::string ReferenceGeneral(const TDecimalDigits& d, bool negative, int precision) {
+    int exponent = 0;
+    std::string digits = RoundedDigits(d, precision, exponent);
+    if (digits.empty()) return "0";
+    std::string text = negative ? "-" : "";
+    if (exponent >= -3 && exponent <= 0) return text + "0." + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    if (exponent > 0 && exponent <= precision) {
+        const auto before = static_cast<std::size_t>(exponent);
+        if (digits.size() <= before) return text + digits + std::string(before - digits.size(), '0');
+        return text + digits.substr(0, before) + "." + digits.substr(before);
+    }
+    text.push_back(digits[0]);
+    if (digits.size() > 1) {
+        text.push_back('.');
+        text.append(digits, 1);
+    }
+    text.push_back('E');
+    return text.append(std::to_string(exponent - 1));
+}
 } // namespace
+
+TEST(FloatFormat, GeneralFormOfManyValuesMatchesTheDigitByDigitReference) {
+    std::mt19937_64 random(20261222);
+    for (int i = 0; i < 200000; ++i) {
+        std::uint16_t signExponent = static_cast<std::uint16_t>(random());
+        if (i % 2) signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 80 + random() % 160));
+        if ((signExponent & 0x7FFF) == 0x7FFF) continue;
+        std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
+        if (i % 5 == 0) significand &= ~0ull << (random() % 64);
+        const TExtended value = Ext(significand, signExponent);
+        const int precision = i % 4 == 0 ? 1 + static_cast<int>(random() % 16) : 15 + i % 2;
+        SCOPED_TRACE(testing::Message() << std::hex << significand << " " << signExponent << std::dec << " "
+                                        << precision);
+        const TDecimalDigits d =
+            LeadingDecimalDigits(value.Significand, std::max(value.BiasedExponent(), 1) - 16383 - 63);
+        ASSERT_EQ(FormatGeneralFloat(value, precision), ReferenceGeneral(d, value.Negative(), precision));
+    }
+}
+
+TEST(FloatFormat, GeneralFormOfManyIntegersMatchesTheDigitByDigitReference) {
+    const std::int64_t edges[] = {0, 1, -1, 9, 10, 99, 999999999999999, 1000000000000000, 9999999999999999,
+                                  99999999999999950, std::numeric_limits<std::int64_t>::max(),
+                                  std::numeric_limits<std::int64_t>::min()};
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 200000; ++i) {
+        std::int64_t value = i < static_cast<int>(std::size(edges)) ? edges[i]
+                                                                    : static_cast<std::int64_t>(random() >> (random() % 64));
+        if (i % 2) value = -value;
+        const int precision = i % 3 == 0 ? 1 + static_cast<int>(random() % 16) : 15;
+        SCOPED_TRACE(testing::Message() << value << " " << precision);
+        const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        ASSERT_EQ(FormatGeneralInteger(value, precision), ReferenceGeneral(LeadingDecimalDigits(magnitude), value < 0, precision));
+    }
+}
 
 TEST(FloatFormat, FixedFormOfManyValuesMatchesTheDigitByDigitReference) {
     struct Case {
