@@ -293,7 +293,11 @@ inline int DigitLength(std::uint64_t value) {
 inline void SeventeenOfScaled(std::uint64_t value, int scale, std::uint64_t& digits, int& decimalExponent) {
     const int length = DigitLength(value);
     decimalExponent = length - scale;
-    digits = length <= 17 ? value * TenPowers[17 - length] : value / TenPowers[length - 17];
+    // Dividing by each constant costs less than one division by a power looked up.
+    digits = length <= 17   ? value * TenPowers[17 - length]
+             : length == 18 ? value / 10
+             : length == 19 ? value / 100
+                            : value / 1000;
 }
 } // namespace
 

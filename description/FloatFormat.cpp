@@ -162,7 +162,10 @@ char* PutGeneralDigits(char* p, bool negative, std::uint64_t digits, int exponen
         *p = '0';
         return p + 1;
     }
-    const std::uint64_t scaled = precision == 16 ? digits : digits / TenPowers[16 - precision];
+    // The precisions in use divide by constants.
+    const std::uint64_t scaled = precision == 16   ? digits
+                                 : precision == 15 ? digits / 10
+                                                   : digits / TenPowers[16 - precision];
     std::uint64_t kept = scaled / 10 + (scaled % 10 >= 5);
     if (kept == TenPowers[precision]) {
         kept = TenPowers[precision - 1];
