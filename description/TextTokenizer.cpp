@@ -106,6 +106,26 @@ inline const char* AsciiIdentifierEnd(const char* p) {
 #endif
 }
 
+// The first byte at or behind p that cannot go on with a floating number: no digit, sign, point or exponent letter.
+inline const char* FloatRunEnd(const char* p) {
+#if defined(__SSE2__)
+    for (;;) {
+        __m128i v = Load16(p);
+        __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10));
+        __m128i signOrPoint = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('.')), _mm_cmpeq_epi8(v, Set16('+'))),
+                                           _mm_cmpeq_epi8(v, Set16('-')));
+        // Either case of the exponent letter: only "E" and "e" give "e" with the 0x20 bit set.
+        __m128i exponent = _mm_cmpeq_epi8(_mm_or_si128(v, Set16(0x20)), Set16('e'));
+        unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, signOrPoint), exponent))) & 0xFFFF;
+        if (stop != 0) return p + std::countr_zero(stop);
+        p += 16;
+    }
+#else
+    while (HasFlag(p, cfFloatRun)) ++p;
+    return p;
+#endif
+}
+
 // The first byte at or behind p that is no blank (1 to 32). Line feeds are counted only when a line is asked for.
 inline const char* BlanksEnd(const char* p) {
 #if defined(__SSE2__)
@@ -462,7 +482,7 @@ void TTextTokenizer::ScanNumber() {
     if (count == 8)
         for (; HasFlag(p, cfDigit); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     const char* digitsEnd = p;
-    while (HasFlag(p, cfFloatRun)) ++p;
+    if (HasFlag(p, cfFloatRun)) p = FloatRunEnd(p + 1);
     FKind = p != digitsEnd ? TTokenKind::tkFloat : TTokenKind::tkInteger;
     FSmallInteger = p == digitsEnd && digitsEnd != digits && digitsEnd - digits <= 18;
     FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
