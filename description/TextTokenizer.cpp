@@ -379,6 +379,15 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
         FTokenEnd = ++FPos;
         return;
     }
+    // Then the values, before the jump table for the rest.
+    if (charClass == ccString) {
+        ScanString();
+        return;
+    }
+    if (charClass == ccDigit || charClass == ccMinus) {
+        ScanNumber();
+        return;
+    }
     switch (charClass) {
     case ccEnd:
         FKind = TTokenKind::tkEndOfText;
