@@ -553,7 +553,10 @@ void TTextTokenizer::ScanString() {
     }
     // The token lies before the end of the usable part.
     char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding);
-    FPos = FTokenEnd = ScanNarrowPieces(FPos, start);
+    // Quoted bytes below 128 and codes give the same characters either way: the token is taken as wide text, and
+    // taken anew only when a byte from 128 on stands between apostrophes before any code of 128 or more.
+    const char* end = ScanWidePieces(FPos, start, 0, true);
+    FPos = FTokenEnd = end != nullptr ? end : ScanNarrowPieces(FPos, start);
 }
 
 char* TTextTokenizer::TextRoom(std::size_t count) {
@@ -617,8 +620,10 @@ inline void CopyQuotedRun(const char*& p, char*& out) {
 #endif
 }
 
-// The same, each byte as the character of its number in joined text, adding the characters to units.
-inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units) {
+// The same, each byte as the character of its number in joined text, adding the characters to units. Returns
+// whether a byte from 128 on was among them.
+inline bool CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units) {
+    bool high = false;
 #if defined(__SSE2__)
     for (;;) {
         __m128i v = Load16(p);
@@ -629,14 +634,19 @@ inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units)
             Store16(out, v);
             out += n;
         } else {
+            high = true;
             for (int k = 0; k < n; ++k) out = PutJoinedUnit(out, ByteOf(p + k));
         }
         p += n;
         units += static_cast<std::size_t>(n);
-        if (stops != 0) return;
+        if (stops != 0) return high;
     }
 #else
-    for (; !IsStop(ByteOf(p)); ++p, ++units) out = PutJoinedUnit(out, ByteOf(p));
+    for (; !IsStop(ByteOf(p)); ++p, ++units) {
+        high |= ByteOf(p) >= 0x80;
+        out = PutJoinedUnit(out, ByteOf(p));
+    }
+    return high;
 #endif
 }
 
@@ -721,7 +731,7 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
                     out = start;
                     for (const char* q = FPieceBytes; q != FPieceBytes + count; ++q) out = PutJoinedUnit(out, ByteOf(q));
                 }
-                return ScanWidePieces(code, out, count);
+                return ScanWidePieces(code, out, count, false);
             }
             *bytes++ = static_cast<char>(value);
         } else {
@@ -734,10 +744,11 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
 
 // The rest of a token that has a code of 128 or more, from p on, behind the joined text of so many units already
 // at out: every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
-// gives at most two bytes of joined text, so the room made for them always holds them. The halves of a surrogate pair that
-// meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next token.
-// Returns the end of the token.
-const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units) {
+// gives at most two bytes of joined text, so the room made for them always holds them. The halves of a surrogate
+// pair that meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next
+// token. Returns the end of the token. Narrow: no code of 128 or more has come yet, so the token may still be one
+// of bytes; then a quoted byte from 128 on returns nullptr, with nothing changed but the room behind the text.
+const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow) {
     int lone = 0;
     // Where the last high surrogate stands, while nothing has been put behind it.
     char* high = nullptr;
@@ -746,7 +757,7 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
         if (*p == '\'') {
             ++p;
             for (;;) {
-                CopyQuotedRunAsUnits(p, out, units);
+                if (CopyQuotedRunAsUnits(p, out, units) && narrow) return nullptr;
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
                 *out++ = '\'';
@@ -757,6 +768,7 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
         } else if (*p == '#') {
             std::uint32_t value, unit;
             p = ScanCode(p, value, unit);
+            narrow = narrow && value < 128;
             ++units;
             if ((unit & 0xF800) != 0xD800) {
                 out = PutCodeUnit(out, unit);
