@@ -701,8 +701,8 @@ inline char* PutCodeUnit(char* out, std::uint32_t unit) {
 
 } // namespace
 
-// Collects the bytes while every code is below 128; at the first code of 128 or more the token goes on as joined
-// text, in which every byte stands for the character of its number (those collected before included). Each byte
+// The token of a quoted byte from 128 on before any code of 128 or more, taken anew: collects the bytes while every
+// code is below 128; at the first code of 128 or more the token goes on as joined text, in which every byte stands for the character of its number (those collected before included). Each byte
 // takes at least one byte of the token, which lies in the window, so the room made at start always holds them.
 const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
     char* bytes = start;
@@ -742,8 +742,8 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
     return p;
 }
 
-// The rest of a token that has a code of 128 or more, from p on, behind the joined text of so many units already
-// at out: every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
+// The pieces of a string token from p on, as wide text behind the joined text of so many units already at out
+// (the whole token, or the rest of one that has a code of 128 or more): every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
 // gives at most two bytes of joined text, so the room made for them always holds them. The halves of a surrogate
 // pair that meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next
 // token. Returns the end of the token. Narrow: no code of 128 or more has come yet, so the token may still be one
