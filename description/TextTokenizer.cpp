@@ -702,8 +702,9 @@ inline char* PutCodeUnit(char* out, std::uint32_t unit) {
 } // namespace
 
 // The token of a quoted byte from 128 on before any code of 128 or more, taken anew: collects the bytes while every
-// code is below 128; at the first code of 128 or more the token goes on as joined text, in which every byte stands for the character of its number (those collected before included). Each byte
-// takes at least one byte of the token, which lies in the window, so the room made at start always holds them.
+// code is below 128; at the first code of 128 or more the token goes on as joined text, in which every byte stands
+// for the character of its number (those collected before included). Each byte takes at least one byte of the
+// token, which lies in the window, so the room made at start always holds them.
 const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
     char* bytes = start;
     for (;;) {
