@@ -579,7 +579,9 @@ bool TTextTokenizer::SkipPlus() {
 
 void TTextTokenizer::NextStringPiece() {
     FAppendString = true;
-    Next();
+    // A string piece is due, not a name: the scan for a name ahead is passed over.
+    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    ScanToken();
     FAppendString = false;
 }
 
