@@ -6,6 +6,7 @@
 #include "platform/Unicode.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -158,9 +159,12 @@ void TBinaryWriter::WriteJoinedString(std::string_view text, std::size_t units, 
     }
     std::size_t utf8Length = surrogates ? JoinedUtf8Length(text) : text.size();
     if (utf8Length >= 2 * units) {
-        std::u16string utf16;
-        AppendJoinedToUtf16(utf16, text);
-        return WriteWideString(utf16);
+        WriteValueType(TValueType::vaWString);
+        WriteUInt32(static_cast<std::uint32_t>(units));
+        char* room = Room(2 * units);
+        [[maybe_unused]] char* end = WriteJoinedAsUtf16Le(text, room);
+        assert(end == room + 2 * units);
+        return;
     }
     if (!surrogates) return WriteNarrowString(text, false);
     WriteNarrowHeader(utf8Length, false);

@@ -56,32 +56,44 @@ char* WriteJoinedAsUtf8(std::string_view text, char* out) {
     return out;
 }
 
-void AppendJoinedToUtf16(std::u16string& out, std::string_view text) {
-    out.reserve(out.size() + text.size());
+char* WriteJoinedAsUtf16Le(std::string_view text, char* out) {
+    auto put = [&out](std::uint32_t unit) {
+        out[0] = static_cast<char>(unit & 0xFF);
+        out[1] = static_cast<char>(unit >> 8);
+        out += 2;
+    };
     for (std::size_t i = 0; i < text.size();) {
         std::uint8_t lead = ByteAt(text, i);
         switch (SequenceLength(lead)) {
         case 1:
-            out += static_cast<char16_t>(lead);
+            put(lead);
             i += 1;
             break;
         case 2:
-            out += static_cast<char16_t>(((lead & 0x1F) << 6) | (ByteAt(text, i + 1) & 0x3F));
+            put(((lead & 0x1F) << 6) | (ByteAt(text, i + 1) & 0x3F));
             i += 2;
             break;
         case 3:
-            out += static_cast<char16_t>(((lead & 0x0F) << 12) | ((ByteAt(text, i + 1) & 0x3F) << 6) |
-                                         (ByteAt(text, i + 2) & 0x3F));
+            put(((lead & 0x0F) << 12) | ((ByteAt(text, i + 1) & 0x3F) << 6) | (ByteAt(text, i + 2) & 0x3F));
             i += 3;
             break;
         default: {
             char32_t c = (char32_t(lead & 0x07) << 18) | (char32_t(ByteAt(text, i + 1) & 0x3F) << 12) |
                          (char32_t(ByteAt(text, i + 2) & 0x3F) << 6) | (ByteAt(text, i + 3) & 0x3F);
-            out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
             i += 4;
             break;
         }
         }
     }
+    return out;
+}
+
+void AppendJoinedToUtf16(std::u16string& out, std::string_view text) {
+    std::string bytes(2 * text.size(), '\0');
+    const std::size_t count = static_cast<std::size_t>(WriteJoinedAsUtf16Le(text, bytes.data()) - bytes.data()) / 2;
+    out.reserve(out.size() + count);
+    for (std::size_t k = 0; k < count; ++k)
+        out += static_cast<char16_t>(std::uint8_t(bytes[2 * k]) | std::uint8_t(bytes[2 * k + 1]) << 8);
 }

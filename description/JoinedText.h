@@ -39,5 +39,8 @@ inline char* PutPair(char* out, char16_t high, char16_t low) {
 std::size_t JoinedUtf8Length(std::string_view text);
 // Writes the UTF-8 of a joined text (JoinedUtf8Length bytes) at out; returns the end of what it wrote.
 char* WriteJoinedAsUtf8(std::string_view text, char* out);
+// Writes the UTF-16 units of a joined text, lone surrogates as they were given, two bytes each with the low byte
+// first; returns the end of what it wrote.
+char* WriteJoinedAsUtf16Le(std::string_view text, char* out);
 // Appends the UTF-16 units of a joined text, lone surrogates as they were given.
 void AppendJoinedToUtf16(std::u16string& out, std::string_view text);

@@ -128,25 +128,23 @@ void TTextParser::Run() {
     FWriter.Flush();
 }
 
+// Tested in order of frequency: a chain of tests foresees the frames' alternation better than a jump table.
 void TTextParser::Step() {
-    switch (FFrames.back()) {
-    case TFrame::Properties:
+    const TFrame frame = FFrames.back();
+    if (frame == TFrame::Properties) {
         if (!FTokens.MayEndProperties() || (!FTokens.IsWord("end") && !AtObjectKeyword())) return ParseProperty();
         FWriter.WriteListEnd();
         FFrames.back() = TFrame::Children;
         return;
-    case TFrame::Children:
-        if (!FTokens.IsWord("end")) return BeginObject();
-        break;
-    case TFrame::List:
+    }
+    if (frame == TFrame::List) {
         if (!FTokens.IsSymbol(')')) return ParseValue();
-        break;
-    case TFrame::Collection:
-        if (!FTokens.IsSymbol('>')) return BeginItem();
-        break;
-    case TFrame::ItemProperties:
+    } else if (frame == TFrame::ItemProperties) {
         if (!FTokens.IsWord("end")) return ParseProperty();
-        break;
+    } else if (frame == TFrame::Collection) {
+        if (!FTokens.IsSymbol('>')) return BeginItem();
+    } else if (!FTokens.IsWord("end")) {
+        return BeginObject();
     }
     // The closing token of the frame: for the root object, the token behind its "end" is scanned too.
     FWriter.WriteListEnd();

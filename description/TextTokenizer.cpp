@@ -106,6 +106,26 @@ inline const char* AsciiIdentifierEnd(const char* p) {
 #endif
 }
 
+// The first byte at or behind p that cannot go on with a floating number: no digit, sign, point or exponent letter.
+inline const char* FloatRunEnd(const char* p) {
+#if defined(__SSE2__)
+    for (;;) {
+        __m128i v = Load16(p);
+        __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10));
+        __m128i signOrPoint = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('.')), _mm_cmpeq_epi8(v, Set16('+'))),
+                                           _mm_cmpeq_epi8(v, Set16('-')));
+        // Either case of the exponent letter: only "E" and "e" give "e" with the 0x20 bit set.
+        __m128i exponent = _mm_cmpeq_epi8(_mm_or_si128(v, Set16(0x20)), Set16('e'));
+        unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, signOrPoint), exponent))) & 0xFFFF;
+        if (stop != 0) return p + std::countr_zero(stop);
+        p += 16;
+    }
+#else
+    while (HasFlag(p, cfFloatRun)) ++p;
+    return p;
+#endif
+}
+
 // The first byte at or behind p that is no blank (1 to 32). Line feeds are counted only when a line is asked for.
 inline const char* BlanksEnd(const char* p) {
 #if defined(__SSE2__)
@@ -359,6 +379,15 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
         FTokenEnd = ++FPos;
         return;
     }
+    // Then the values, before the jump table for the rest.
+    if (charClass == ccString) {
+        ScanString();
+        return;
+    }
+    if (charClass == ccDigit || charClass == ccMinus) {
+        ScanNumber();
+        return;
+    }
     switch (charClass) {
     case ccEnd:
         FKind = TTokenKind::tkEndOfText;
@@ -462,7 +491,7 @@ void TTextTokenizer::ScanNumber() {
     if (count == 8)
         for (; HasFlag(p, cfDigit); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     const char* digitsEnd = p;
-    while (HasFlag(p, cfFloatRun)) ++p;
+    if (HasFlag(p, cfFloatRun)) p = FloatRunEnd(p + 1);
     FKind = p != digitsEnd ? TTokenKind::tkFloat : TTokenKind::tkInteger;
     FSmallInteger = p == digitsEnd && digitsEnd != digits && digitsEnd - digits <= 18;
     FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
@@ -524,7 +553,10 @@ void TTextTokenizer::ScanString() {
     }
     // The token lies before the end of the usable part.
     char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding);
-    FPos = FTokenEnd = ScanNarrowPieces(FPos, start);
+    // Quoted bytes below 128 and codes give the same characters either way: the token is taken as wide text, and
+    // taken anew only when a byte from 128 on stands between apostrophes before any code of 128 or more.
+    const char* end = ScanWidePieces(FPos, start, 0, true);
+    FPos = FTokenEnd = end != nullptr ? end : ScanNarrowPieces(FPos, start);
 }
 
 char* TTextTokenizer::TextRoom(std::size_t count) {
@@ -547,7 +579,9 @@ bool TTextTokenizer::SkipPlus() {
 
 void TTextTokenizer::NextStringPiece() {
     FAppendString = true;
-    Next();
+    // A string piece is due, not a name: the scan for a name ahead is passed over.
+    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    ScanToken();
     FAppendString = false;
 }
 
@@ -588,8 +622,10 @@ inline void CopyQuotedRun(const char*& p, char*& out) {
 #endif
 }
 
-// The same, each byte as the character of its number in joined text, adding the characters to units.
-inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units) {
+// The same, each byte as the character of its number in joined text, adding the characters to units. Returns
+// whether a byte from 128 on was among them.
+inline bool CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units) {
+    bool high = false;
 #if defined(__SSE2__)
     for (;;) {
         __m128i v = Load16(p);
@@ -600,14 +636,19 @@ inline void CopyQuotedRunAsUnits(const char*& p, char*& out, std::size_t& units)
             Store16(out, v);
             out += n;
         } else {
+            high = true;
             for (int k = 0; k < n; ++k) out = PutJoinedUnit(out, ByteOf(p + k));
         }
         p += n;
         units += static_cast<std::size_t>(n);
-        if (stops != 0) return;
+        if (stops != 0) return high;
     }
 #else
-    for (; !IsStop(ByteOf(p)); ++p, ++units) out = PutJoinedUnit(out, ByteOf(p));
+    for (; !IsStop(ByteOf(p)); ++p, ++units) {
+        high |= ByteOf(p) >= 0x80;
+        out = PutJoinedUnit(out, ByteOf(p));
+    }
+    return high;
 #endif
 }
 
@@ -662,9 +703,10 @@ inline char* PutCodeUnit(char* out, std::uint32_t unit) {
 
 } // namespace
 
-// Collects the bytes while every code is below 128; at the first code of 128 or more the token goes on as joined
-// text, in which every byte stands for the character of its number (those collected before included). Each byte
-// takes at least one byte of the token, which lies in the window, so the room made at start always holds them.
+// The token of a quoted byte from 128 on before any code of 128 or more, taken anew: collects the bytes while every
+// code is below 128; at the first code of 128 or more the token goes on as joined text, in which every byte stands
+// for the character of its number (those collected before included). Each byte takes at least one byte of the
+// token, which lies in the window, so the room made at start always holds them.
 const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
     char* bytes = start;
     for (;;) {
@@ -692,7 +734,7 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
                     out = start;
                     for (const char* q = FPieceBytes; q != FPieceBytes + count; ++q) out = PutJoinedUnit(out, ByteOf(q));
                 }
-                return ScanWidePieces(code, out, count);
+                return ScanWidePieces(code, out, count, false);
             }
             *bytes++ = static_cast<char>(value);
         } else {
@@ -703,12 +745,13 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
     return p;
 }
 
-// The rest of a token that has a code of 128 or more, from p on, behind the joined text of so many units already
-// at out: every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
-// gives at most two bytes of joined text, so the room made for them always holds them. The halves of a surrogate pair that
-// meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next token.
-// Returns the end of the token.
-const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units) {
+// The pieces of a string token from p on, as wide text behind the joined text of so many units already at out
+// (the whole token, or the rest of one that has a code of 128 or more): every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
+// gives at most two bytes of joined text, so the room made for them always holds them. The halves of a surrogate
+// pair that meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next
+// token. Returns the end of the token. Narrow: no code of 128 or more has come yet, so the token may still be one
+// of bytes; then a quoted byte from 128 on returns nullptr, with nothing changed but the room behind the text.
+const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow) {
     int lone = 0;
     // Where the last high surrogate stands, while nothing has been put behind it.
     char* high = nullptr;
@@ -717,7 +760,7 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
         if (*p == '\'') {
             ++p;
             for (;;) {
-                CopyQuotedRunAsUnits(p, out, units);
+                if (CopyQuotedRunAsUnits(p, out, units) && narrow) return nullptr;
                 if (*p != '\'') Error(Messages::SInvalidString);
                 if (p[1] != '\'') break;
                 *out++ = '\'';
@@ -728,6 +771,7 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
         } else if (*p == '#') {
             std::uint32_t value, unit;
             p = ScanCode(p, value, unit);
+            narrow = narrow && value < 128;
             ++units;
             if ((unit & 0xF800) != 0xD800) {
                 out = PutCodeUnit(out, unit);

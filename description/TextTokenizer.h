@@ -95,7 +95,7 @@ private:
     void ScanNumber();
     void ScanString();
     const char* ScanNarrowPieces(const char* p, char* start);
-    const char* ScanWidePieces(const char* p, char* out, std::size_t units);
+    const char* ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow);
     void DecodeNarrowString(char* start, std::size_t count);
     // Room for count more bytes of a string token's characters.
     char* TextRoom(std::size_t count);

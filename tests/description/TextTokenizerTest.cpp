@@ -146,6 +146,8 @@ TEST(TTextTokenizer, DecodesStringsByTheirCodes) {
         {"nine digits", "#123456789", "T:\xEC\xB4\x95"},
         {"leading zeros", "#00000065#000000000066", "T:AB"},
         {"quoted bytes as characters beside a wide code", "'\xE9'#200", "T:éÈ"},
+        {"quoted bytes as characters behind a wide code", "#200'\xE9'", "T:Èé"},
+        {"UTF-8 behind a doubled apostrophe and a code", Bom + "'It''s'#9'\xC3\xA9'", "T:It's\té"},
         {"narrow bytes in the ANSI code page", "'\xE9t\xE9'", "T:été"},
         {"narrow codes in the ANSI code page", "#233", "T:é"},
         {"narrow code bytes decoded together", "#127'\xE9'", "T:\x7Fé"},
