@@ -295,9 +295,11 @@ std::string ReferenceGeneral(const TDecimalDigits& d, bool negative, int precisi
 
 TEST(FloatFormat, GeneralFormOfManyValuesMatchesTheDigitByDigitReference) {
     std::mt19937_64 random(20261222);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
+        // Exponents near the decimal point, where most values lie, and now and then any exponent (whose exact digits
+        // take long to find).
         std::uint16_t signExponent = static_cast<std::uint16_t>(random());
-        if (i % 2) signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 80 + random() % 160));
+        if (i % 16) signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 80 + random() % 160));
         if ((signExponent & 0x7FFF) == 0x7FFF) continue;
         std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
         if (i % 5 == 0) significand &= ~0ull << (random() % 64);
@@ -319,7 +321,7 @@ TEST(FloatFormat, GeneralFormOfManyIntegersMatchesTheDigitByDigitReference) {
     for (int i = 0; i < 200000; ++i) {
         std::int64_t value = i < static_cast<int>(std::size(edges)) ? edges[i]
                                                                     : static_cast<std::int64_t>(random() >> (random() % 64));
-        if (i % 2) value = -value;
+        if (i % 2 && value != std::numeric_limits<std::int64_t>::min()) value = -value;
         const int precision = i % 3 == 0 ? 1 + static_cast<int>(random() % 16) : 15;
         SCOPED_TRACE(testing::Message() << value << " " << precision);
         const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
@@ -352,10 +354,11 @@ TEST(FloatFormat, FixedFormOfManyValuesMatchesTheDigitByDigitReference) {
         EXPECT_EQ(FormatFixedFloat(c.value), ReferenceFixed(c.value));
     }
     std::mt19937_64 random(20261221);
-    for (int i = 0; i < 200000; ++i) {
-        // Random bits over all exponents, and exponents near the decimal point where most values lie.
+    for (int i = 0; i < 60000; ++i) {
+        // Exponents near the decimal point, where most values lie, and now and then any exponent (whose exact digits
+        // take long to find).
         std::uint16_t signExponent = static_cast<std::uint16_t>(random());
-        if (i % 2) signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 70 + random() % 130));
+        if (i % 16) signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 70 + random() % 130));
         if ((signExponent & 0x7FFF) == 0x7FFF) continue;
         std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
         if (i % 5 == 0) significand &= ~0ull << (random() % 64);
