@@ -296,10 +296,13 @@ std::string ReferenceGeneral(const TDecimalDigits& d, bool negative, int precisi
 TEST(FloatFormat, GeneralFormOfManyValuesMatchesTheDigitByDigitReference) {
     std::mt19937_64 random(20261222);
     for (int i = 0; i < 60000; ++i) {
-        // Exponents near the decimal point, where most values lie, and now and then any exponent (whose exact digits
-        // take long to find).
+        // Exponents near the decimal point, where most values lie, now and then those of every double, and seldom
+        // any exponent (whose exact digits take long to find).
         std::uint16_t signExponent = static_cast<std::uint16_t>(random());
-        if (i % 16) signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 80 + random() % 160));
+        if (i % 16)
+            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 80 + random() % 160));
+        else if (i % 1024)
+            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 1100 + random() % 2200));
         if ((signExponent & 0x7FFF) == 0x7FFF) continue;
         std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
         if (i % 5 == 0) significand &= ~0ull << (random() % 64);
@@ -355,10 +358,13 @@ TEST(FloatFormat, FixedFormOfManyValuesMatchesTheDigitByDigitReference) {
     }
     std::mt19937_64 random(20261221);
     for (int i = 0; i < 60000; ++i) {
-        // Exponents near the decimal point, where most values lie, and now and then any exponent (whose exact digits
-        // take long to find).
+        // Exponents near the decimal point, where most values lie, now and then those of every double, and seldom
+        // any exponent (whose exact digits take long to find).
         std::uint16_t signExponent = static_cast<std::uint16_t>(random());
-        if (i % 16) signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 70 + random() % 130));
+        if (i % 16)
+            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 70 + random() % 130));
+        else if (i % 1024)
+            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 1100 + random() % 2200));
         if ((signExponent & 0x7FFF) == 0x7FFF) continue;
         std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
         if (i % 5 == 0) significand &= ~0ull << (random() % 64);
