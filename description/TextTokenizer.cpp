@@ -657,13 +657,6 @@ inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& 
     ++p;
     std::uint32_t number;
     int count = ScanLeadingDigits(p, number);
-    // Most codes have five digits (the characters from 10000 on): a branch on that count, rather than a move,
-    // lets the scan go on to the next piece before the count is known.
-    if (count == 5) [[likely]] {
-        value = number;
-        low16 = number & 0xFFFF;
-        return p + 5;
-    }
     if (count < 8 || !HasFlag(p + 8, cfDigit)) {
         value = std::min<std::uint32_t>(number, 1000000);
         low16 = number & 0xFFFF;
