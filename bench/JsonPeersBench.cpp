@@ -25,11 +25,13 @@ namespace {
     return text.size();
 }
 
-[[gnu::noinline]] bool PassRapidJsonSax(const std::string& json) {
+// RapidJSON's default reading of numbers may miss the nearest double; its full precision finds it, as our
+// reader and the other peers do.
+template <unsigned Flags> [[gnu::noinline]] bool PassRapidJsonSax(const std::string& json) {
     rapidjson::Reader reader;
     rapidjson::BaseReaderHandler<> handler;
     rapidjson::StringStream stream(json.c_str());
-    return static_cast<bool>(reader.Parse(stream, handler));
+    return static_cast<bool>(reader.Parse<Flags>(stream, handler));
 }
 
 [[gnu::noinline]] bool PassRapidJsonDom(const std::string& json) {
@@ -59,9 +61,9 @@ void NlohmannDump(benchmark::State& state, const TBenchDocument& document) {
     ReportWork(state, bytes, document.Properties);
 }
 
-void RapidJsonSax(benchmark::State& state, const TBenchDocument& document) {
+template <unsigned Flags> void RapidJsonSax(benchmark::State& state, const TBenchDocument& document) {
     for (auto _ : state)
-        if (!PassRapidJsonSax(document.Json)) state.SkipWithError("RapidJSON refused the text");
+        if (!PassRapidJsonSax<Flags>(document.Json)) state.SkipWithError("RapidJSON refused the text");
     ReportWork(state, document.Json.size(), document.Properties);
 }
 
@@ -125,7 +127,8 @@ void SimdJsonDom(benchmark::State& state, const TBenchDocument& document) {
 const bool Registered = [] {
     RegisterPerDocument("write", "rapidjson", RapidJsonWriter);
     RegisterPerDocument("write", "nlohmann", NlohmannDump);
-    RegisterPerDocument("read", "rapidjson-sax", RapidJsonSax);
+    RegisterPerDocument("read", "rapidjson-sax", RapidJsonSax<rapidjson::kParseDefaultFlags>);
+    RegisterPerDocument("read", "rapidjson-sax-exact", RapidJsonSax<rapidjson::kParseFullPrecisionFlag>);
     RegisterPerDocument("read", "rapidjson-dom", RapidJsonDom);
     RegisterPerDocument("read", "nlohmann", NlohmannParse);
     RegisterPerDocument("read", "simdjson-dom", SimdJsonDom);

@@ -9,8 +9,10 @@ OURS = "ours"
 
 def medians(report):
     rows = {}
+    # One repetition gives no aggregates: its single runs stand for the medians.
+    single = not any(b.get("aggregate_name") for b in report["benchmarks"])
     for b in report["benchmarks"]:
-        if b.get("aggregate_name") != "median":
+        if b.get("aggregate_name") != "median" and not (single and b.get("run_type") == "iteration"):
             continue
         operation, library, document = b["run_name"].split("/")[:3]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]

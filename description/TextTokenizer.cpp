@@ -690,6 +690,15 @@ constexpr std::array<std::uint32_t, 65536> MakeUnitBytes() {
 constexpr auto UnitBytes = MakeUnitBytes();
 
 // All four bytes are stored: the room made for the token's characters has room behind its end for them.
+// Stores the UTF-8 bytes of the unit at out, where a byte more behind them may be stored too.
+inline void StoreCodeUnit(char* out, std::uint32_t unit) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &UnitBytes[unit], 4);
+    } else {
+        PutJoinedUnit(out, static_cast<char16_t>(unit));
+    }
+}
+
 inline char* PutCodeUnit(char* out, std::uint32_t unit) {
     std::uint32_t entry = UnitBytes[unit];
     if constexpr (std::endian::native == std::endian::little) {
@@ -769,6 +778,18 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             }
             ++p;
         } else if (*p == '#') {
+            // Most codes are five digits for a character from 0x800 on, other than a surrogate: three bytes of
+            // UTF-8, so that neither the next piece nor the next character waits for the digits' value.
+            std::uint32_t number;
+            if (ScanLeadingDigits(p + 1, number) == 5 && number - 0x800 < 0x10000 - 0x800 &&
+                (number & 0xF800) != 0xD800) [[likely]] {
+                StoreCodeUnit(out, number);
+                out += 3;
+                p += 6;
+                ++units;
+                narrow = false;
+                continue;
+            }
             std::uint32_t value, unit;
             p = ScanCode(p, value, unit);
             narrow = narrow && value < 128;

@@ -145,6 +145,7 @@ TEST(TTextTokenizer, DecodesStringsByTheirCodes) {
         {"eight digits", "#12345678", "T:\xE6\x85\x8E"},
         {"nine digits", "#123456789", "T:\xEC\xB4\x95"},
         {"leading zeros", "#00000065#000000000066", "T:AB"},
+        {"five digits around 0x800", "#00233#02047#02048#65535", "T:é\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
         {"quoted bytes as characters beside a wide code", "'\xE9'#200", "T:éÈ"},
         {"quoted bytes as characters behind a wide code", "#200'\xE9'", "T:Èé"},
         {"UTF-8 behind a doubled apostrophe and a code", Bom + "'It''s'#9'\xC3\xA9'", "T:It's\té"},
