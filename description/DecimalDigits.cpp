@@ -104,7 +104,6 @@ constexpr std::uint64_t PowersOfFive[] = {1,
                                           7450580596923828125};
 constexpr int MaxFivePower = sizeof PowersOfFive / sizeof PowersOfFive[0] - 1;
 
-
 // The number of decimal digits of value, 0 for 0.
 int DigitCount(std::uint64_t value) {
     int count = 0;

@@ -1,29 +1,9 @@
 #pragma once
 // The exact leading decimal digits of a binary floating value, mantissa * 2^exponent.
 
-#include <cstdint>
+#include "PowersOfTen.h"
 
-// 10^0 to 10^19.
-inline constexpr std::uint64_t TenPowers[20] = {1ull,
-                                                10ull,
-                                                100ull,
-                                                1000ull,
-                                                10000ull,
-                                                100000ull,
-                                                1000000ull,
-                                                10000000ull,
-                                                100000000ull,
-                                                1000000000ull,
-                                                10000000000ull,
-                                                100000000000ull,
-                                                1000000000000ull,
-                                                10000000000000ull,
-                                                100000000000000ull,
-                                                1000000000000000ull,
-                                                10000000000000000ull,
-                                                100000000000000000ull,
-                                                1000000000000000000ull,
-                                                10000000000000000000ull};
+#include <cstdint>
 
 // The eight digits of a value below 10^8 as characters, the first in the lowest byte: the halves, their pairs and
 // the pairs' digits are split in the lanes of one word, each by a multiplication instead of a division.

@@ -1,34 +1,12 @@
 #include "DecimalFast.h"
 
 #include "DecimalPowers.h"
+#include "PowersOfTen.h"
 
 #include <algorithm>
 
 #ifdef __SIZEOF_INT128__
 namespace {
-
-constexpr std::uint64_t PowersOfTen[20] = {
-    1ull,
-    10ull,
-    100ull,
-    1000ull,
-    10000ull,
-    100000ull,
-    1000000ull,
-    10000000ull,
-    100000000ull,
-    1000000000ull,
-    10000000000ull,
-    100000000000ull,
-    1000000000000ull,
-    10000000000000ull,
-    100000000000000ull,
-    1000000000000000ull,
-    10000000000000000ull,
-    100000000000000000ull,
-    1000000000000000000ull,
-    10000000000000000000ull,
-};
 
 int BitLength128(TUInt128 value) {
     auto high = static_cast<std::uint64_t>(value >> 64);
@@ -105,7 +83,7 @@ bool RoundNormal(TUInt128 value, std::int64_t exponent, TUInt128 slack, TRounded
 // bound plus a slack of what the power, the product's dropped bits and the dropped digits can be worth.
 template <const TBinaryFormat& Format> bool RoundFastTo(const TDecimalHead& head, TRounded& rounded) {
     if (!head.Truncated && head.Exponent >= 0 && head.Exponent <= 19)
-        return RoundWide(TUInt128(head.Mantissa) * PowersOfTen[head.Exponent], 0, 0, Format, rounded);
+        return RoundWide(TUInt128(head.Mantissa) * TenPowers[head.Exponent], 0, 0, Format, rounded);
     if (head.Exponent < PowerMinExponent || head.Exponent > PowerMaxExponent) return false;
     TPowerOfTen power = PowerOfTenBelow(static_cast<int>(head.Exponent));
     int zeros = __builtin_clzll(head.Mantissa);

@@ -1,6 +1,7 @@
 #include "DecimalScan.h"
 
 #include "EightDigits.h"
+#include "PowersOfTen.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +12,6 @@ namespace {
 constexpr int KeptDigits = 19;
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-constexpr std::uint64_t PowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The text's bytes from p on, eight at a time, the first in the lowest byte and zeros beyond the end. Never
 // reads outside the text: the last eight bytes are read and shifted when fewer than eight remain.
@@ -68,7 +67,7 @@ public:
             if (count == 0) return p;
             int kept = std::min(count, KeptDigits - FKept);
             if (kept > 0) {
-                FMantissa = FMantissa * PowersOfTen[kept] + DigitsValue(word, kept);
+                FMantissa = FMantissa * TenPowers[kept] + DigitsValue(word, kept);
                 FKept += kept;
                 if (Fraction) FExponent -= kept;
             }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -207,45 +208,19 @@ TEST(LeadingDecimalDigits, AgreesWithTheCLibraryForDoubles) {
 }
 
 namespace {
-// The fixed form digit by digit from the exact leading digits, as plainly as it can be said: rounded half away
-// from zero to min(16, exponent + 18) digits, then 18 decimals, or the general form with 16 digits.
-std::string ReferenceFixed(const TExtended& value) {
-    TDecimalDigits d = LeadingDecimalDigits(value.Significand, std::max(value.BiasedExponent(), 1) - 16383 - 63);
-    std::string digits;
-    for (int i = 0; i < d.Count; ++i) digits += char('0' + d.Digits[i]);
-    int exponent = d.Exponent;
-    const int keep = std::min(16, exponent + 18);
-    if (keep < static_cast<int>(digits.size())) {
-        const bool up = keep >= 0 && digits[static_cast<std::size_t>(keep)] >= '5';
-        digits.resize(static_cast<std::size_t>(std::max(keep, 0)));
-        if (up) {
-            std::size_t i = digits.size();
-            while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-            if (i == 0) {
-                digits.assign(1, '1');
-                ++exponent;
-            } else {
-                ++digits[i - 1];
-            }
-        }
-    }
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    if (digits.empty()) return "0.000000000000000000";
-    if (exponent > 16) return FormatGeneralFloat(value, 16);
-    std::string text = value.Negative() ? "-" : "";
-    std::string decimals;
-    if (exponent <= 0) {
-        text.append("0.");
-        decimals.append(static_cast<std::size_t>(-exponent), '0');
-        decimals.append(digits);
-    } else {
-        digits.resize(std::max(static_cast<std::size_t>(exponent), digits.size()), '0');
-        text.append(digits, 0, static_cast<std::size_t>(exponent));
-        text.push_back('.');
-        decimals.append(digits, static_cast<std::size_t>(exponent));
-    }
-    decimals.resize(18, '0');
-    return text + decimals;
+// The i-th of many random values: mostly with an exponent from `below` under the decimal point's to `span` above
+// that, where most values lie, now and then with one of every double's, and seldom with any exponent (whose exact
+// digits take long to find); some with the integer bit clear or trailing zeros. Nothing for a non-finite one.
+std::optional<TExtended> RandomFiniteExtended(std::mt19937_64& random, int i, int below, int span) {
+    std::uint16_t signExponent = static_cast<std::uint16_t>(random());
+    if (i % 16)
+        signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - below + random() % span));
+    else if (i % 1024)
+        signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 1100 + random() % 2200));
+    if ((signExponent & 0x7FFF) == 0x7FFF) return std::nullopt;
+    std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
+    if (i % 5 == 0) significand &= ~0ull << (random() % 64);
+    return Ext(significand, signExponent);
 }
 
 // The exact digits rounded half away from zero to `keep` digits, trailing zeros dropped; the exponent follows.
@@ -269,6 +244,30 @@ std::string RoundedDigits(const TDecimalDigits& d, int keep, int& exponent) {
     }
     while (!digits.empty() && digits.back() == '0') digits.pop_back();
     return digits;
+}
+
+// The fixed form digit by digit from the exact leading digits, as plainly as it can be said: rounded half away
+// from zero to min(16, exponent + 18) digits, then 18 decimals, or the general form with 16 digits.
+std::string ReferenceFixed(const TExtended& value) {
+    TDecimalDigits d = LeadingDecimalDigits(value.Significand, std::max(value.BiasedExponent(), 1) - 16383 - 63);
+    int exponent = 0;
+    std::string digits = RoundedDigits(d, std::min(16, d.Exponent + 18), exponent);
+    if (digits.empty()) return "0.000000000000000000";
+    if (exponent > 16) return FormatGeneralFloat(value, 16);
+    std::string text = value.Negative() ? "-" : "";
+    std::string decimals;
+    if (exponent <= 0) {
+        text.append("0.");
+        decimals.append(static_cast<std::size_t>(-exponent), '0');
+        decimals.append(digits);
+    } else {
+        digits.resize(std::max(static_cast<std::size_t>(exponent), digits.size()), '0');
+        text.append(digits, 0, static_cast<std::size_t>(exponent));
+        text.push_back('.');
+        decimals.append(digits, static_cast<std::size_t>(exponent));
+    }
+    decimals.resize(18, '0');
+    return text + decimals;
 }
 
 // The general form digit by digit: fixed notation for exponents from -3 to the precision, else scientific.
@@ -296,20 +295,12 @@ std::string ReferenceGeneral(const TDecimalDigits& d, bool negative, int precisi
 TEST(FloatFormat, GeneralFormOfManyValuesMatchesTheDigitByDigitReference) {
     std::mt19937_64 random(20261222);
     for (int i = 0; i < 60000; ++i) {
-        // Exponents near the decimal point, where most values lie, now and then those of every double, and seldom
-        // any exponent (whose exact digits take long to find).
-        std::uint16_t signExponent = static_cast<std::uint16_t>(random());
-        if (i % 16)
-            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 80 + random() % 160));
-        else if (i % 1024)
-            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 1100 + random() % 2200));
-        if ((signExponent & 0x7FFF) == 0x7FFF) continue;
-        std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
-        if (i % 5 == 0) significand &= ~0ull << (random() % 64);
-        const TExtended value = Ext(significand, signExponent);
+        const std::optional<TExtended> drawn = RandomFiniteExtended(random, i, 80, 160);
+        if (!drawn) continue;
+        const TExtended value = *drawn;
         const int precision = i % 4 == 0 ? 1 + static_cast<int>(random() % 16) : 15 + i % 2;
-        SCOPED_TRACE(testing::Message() << std::hex << significand << " " << signExponent << std::dec << " "
-                                        << precision);
+        SCOPED_TRACE(testing::Message() << std::hex << value.Significand << " " << value.SignExponent << std::dec
+                                        << " " << precision);
         const TDecimalDigits d =
             LeadingDecimalDigits(value.Significand, std::max(value.BiasedExponent(), 1) - 16383 - 63);
         ASSERT_EQ(FormatGeneralFloat(value, precision), ReferenceGeneral(d, value.Negative(), precision));
@@ -358,18 +349,10 @@ TEST(FloatFormat, FixedFormOfManyValuesMatchesTheDigitByDigitReference) {
     }
     std::mt19937_64 random(20261221);
     for (int i = 0; i < 60000; ++i) {
-        // Exponents near the decimal point, where most values lie, now and then those of every double, and seldom
-        // any exponent (whose exact digits take long to find).
-        std::uint16_t signExponent = static_cast<std::uint16_t>(random());
-        if (i % 16)
-            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 70 + random() % 130));
-        else if (i % 1024)
-            signExponent = static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 - 1100 + random() % 2200));
-        if ((signExponent & 0x7FFF) == 0x7FFF) continue;
-        std::uint64_t significand = random() | (i % 3 ? 0x8000000000000000ull : 0);
-        if (i % 5 == 0) significand &= ~0ull << (random() % 64);
-        const TExtended value = Ext(significand, signExponent);
-        SCOPED_TRACE(testing::Message() << std::hex << significand << " " << signExponent);
+        const std::optional<TExtended> drawn = RandomFiniteExtended(random, i, 70, 130);
+        if (!drawn) continue;
+        const TExtended value = *drawn;
+        SCOPED_TRACE(testing::Message() << std::hex << value.Significand << " " << value.SignExponent);
         ASSERT_EQ(FormatFixedFloat(value), ReferenceFixed(value));
     }
 }
