@@ -161,9 +161,12 @@ void TBinaryWriter::WriteJoinedString(std::string_view text, std::size_t units, 
     if (utf8Length >= 2 * units) {
         WriteValueType(TValueType::vaWString);
         WriteUInt32(static_cast<std::uint32_t>(units));
+        // The units were counted as the text was joined; the room made for them bounds the writing all the same,
+        // and what a wrong count would leave unwritten stays no stale memory.
         char* room = Room(2 * units);
-        [[maybe_unused]] char* end = WriteJoinedAsUtf16Le(text, room);
+        char* end = WriteJoinedAsUtf16Le(text, room, room + 2 * units);
         assert(end == room + 2 * units);
+        std::memset(end, 0, static_cast<std::size_t>(room + 2 * units - end));
         return;
     }
     if (!surrogates) return WriteNarrowString(text, false);

@@ -56,7 +56,7 @@ char* WriteJoinedAsUtf8(std::string_view text, char* out) {
     return out;
 }
 
-char* WriteJoinedAsUtf16Le(std::string_view text, char* out) {
+char* WriteJoinedAsUtf16Le(std::string_view text, char* out, const char* limit) {
     auto put = [&out](std::uint32_t unit) {
         out[0] = static_cast<char>(unit & 0xFF);
         out[1] = static_cast<char>(unit >> 8);
@@ -64,7 +64,9 @@ char* WriteJoinedAsUtf16Le(std::string_view text, char* out) {
     };
     for (std::size_t i = 0; i < text.size();) {
         std::uint8_t lead = ByteAt(text, i);
-        switch (SequenceLength(lead)) {
+        const std::size_t length = SequenceLength(lead);
+        if (limit - out < (length == 4 ? 4 : 2)) break;
+        switch (length) {
         case 1:
             put(lead);
             i += 1;
@@ -92,7 +94,8 @@ char* WriteJoinedAsUtf16Le(std::string_view text, char* out) {
 
 void AppendJoinedToUtf16(std::u16string& out, std::string_view text) {
     std::string bytes(2 * text.size(), '\0');
-    const std::size_t count = static_cast<std::size_t>(WriteJoinedAsUtf16Le(text, bytes.data()) - bytes.data()) / 2;
+    const char* end = WriteJoinedAsUtf16Le(text, bytes.data(), bytes.data() + bytes.size());
+    const std::size_t count = static_cast<std::size_t>(end - bytes.data()) / 2;
     out.reserve(out.size() + count);
     for (std::size_t k = 0; k < count; ++k)
         out += static_cast<char16_t>(std::uint8_t(bytes[2 * k]) | std::uint8_t(bytes[2 * k + 1]) << 8);

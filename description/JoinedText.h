@@ -40,7 +40,7 @@ std::size_t JoinedUtf8Length(std::string_view text);
 // Writes the UTF-8 of a joined text (JoinedUtf8Length bytes) at out; returns the end of what it wrote.
 char* WriteJoinedAsUtf8(std::string_view text, char* out);
 // Writes the UTF-16 units of a joined text, lone surrogates as they were given, two bytes each with the low byte
-// first; returns the end of what it wrote.
-char* WriteJoinedAsUtf16Le(std::string_view text, char* out);
+// first, and no byte at or behind limit; returns the end of what it wrote.
+char* WriteJoinedAsUtf16Le(std::string_view text, char* out, const char* limit);
 // Appends the UTF-16 units of a joined text, lone surrogates as they were given.
 void AppendJoinedToUtf16(std::u16string& out, std::string_view text);

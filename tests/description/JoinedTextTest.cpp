@@ -63,4 +63,19 @@ TEST(JoinedText, TakesUtf8AsItStands) {
     EXPECT_EQ(units, Utf8ToUtf16(utf8));
 }
 
+// The room given bounds the writing: a unit, or a pair, that does not fit whole is left out.
+TEST(JoinedText, WritesNoUnitBeyondItsRoom) {
+    // A character beyond U+FFFF stands as four bytes and gives a pair of units.
+    const std::string text = "a\xE4\xBF\x9D\xF0\x9F\x98\x80z";
+    const std::size_t rooms[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::size_t written[] = {0, 0, 2, 2, 4, 4, 4, 4, 8, 8, 10};
+    for (std::size_t k = 0; k < std::size(rooms); ++k) {
+        SCOPED_TRACE(rooms[k]);
+        std::string bytes(12, '#');
+        char* end = WriteJoinedAsUtf16Le(text, bytes.data(), bytes.data() + rooms[k]);
+        EXPECT_EQ(static_cast<std::size_t>(end - bytes.data()), written[k]);
+        EXPECT_EQ(bytes.substr(written[k]), std::string(12 - written[k], '#'));
+    }
+}
+
 } // namespace
