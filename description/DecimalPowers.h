@@ -15,6 +15,11 @@ inline constexpr int PowerRowFirst = -178;
 inline constexpr int PowerRowCount = 355;
 extern const TPowerRow PowerRows[PowerRowCount];
 
+// The powers of the exponents that double and single numbers reach, one row each: no row needs a factor of five.
+inline constexpr int NearPowerFirst = -350;
+inline constexpr int NearPowerCount = 701;
+extern const TPowerRow NearPowerRows[NearPowerCount];
+
 // The decimal exponents that PowerOfTenBelow covers.
 inline constexpr int PowerMinExponent = PowerRowFirst * PowerRowStep;
 inline constexpr int PowerMaxExponent = (PowerRowFirst + PowerRowCount) * PowerRowStep - 1;
@@ -64,6 +69,11 @@ inline constexpr std::uint64_t PowersOfFive[PowerRowStep] = {
 // 2^63) makes less than 2^63 units of the product; the product keeps its upper 128 bits, dropping 63 bits at
 // least, so the total shortfall stays below 2 + 1 units.
 inline TPowerOfTen PowerOfTenBelow(int exponent) {
+    auto near = static_cast<unsigned>(exponent - NearPowerFirst);
+    if (near < static_cast<unsigned>(NearPowerCount)) {
+        const TPowerRow& row = NearPowerRows[near];
+        return {(TUInt128(row.High) << 64) | row.Low, row.Exponent};
+    }
     int offset = exponent - PowerMinExponent;
     const TPowerRow& row = PowerRows[offset / PowerRowStep];
     int rest = offset % PowerRowStep;

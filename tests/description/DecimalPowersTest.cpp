@@ -38,6 +38,17 @@ TEST(DecimalPowers, EveryRowIsItsPowerOfTenCutTo128Bits) {
     }
 }
 
+TEST(DecimalPowers, EveryNearRowIsItsPowerOfTenCutTo128Bits) {
+    for (int i = 0; i < NearPowerCount; ++i) {
+        int exponent = NearPowerFirst + i;
+        SCOPED_TRACE(exponent);
+        TPowerRow expected = ExactRow(exponent);
+        EXPECT_EQ(NearPowerRows[i].High, expected.High);
+        EXPECT_EQ(NearPowerRows[i].Low, expected.Low);
+        EXPECT_EQ(NearPowerRows[i].Exponent, expected.Exponent);
+    }
+}
+
 #ifdef __SIZEOF_INT128__
 // Every power lies less than 3 units above its approximation, never below.
 TEST(DecimalPowers, PowersAreApproximatedFromBelowWithinThreeUnits) {
