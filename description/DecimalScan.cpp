@@ -7,11 +7,22 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-constexpr int KeptDigits = 19;
+constexpr std::size_t KeptDigits = 19;
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+std::uint64_t Load(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
 
 // The text's bytes from p on, eight at a time, the first in the lowest byte and zeros beyond the end. Never
 // reads outside the text: the last eight bytes are read and shifted when fewer than eight remain.
@@ -31,13 +42,6 @@ public:
     }
 
 private:
-    static std::uint64_t Load(const char* p) {
-        std::uint64_t word;
-        std::memcpy(&word, p, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        return word;
-    }
-
     const char* FBegin;
     const char* FEnd;
 };
@@ -65,7 +69,7 @@ public:
             std::uint64_t word = FWords.At(p);
             int count = LeadingDigits(word);
             if (count == 0) return p;
-            int kept = std::min(count, KeptDigits - FKept);
+            int kept = std::min(count, static_cast<int>(KeptDigits) - FKept);
             if (kept > 0) {
                 FMantissa = FMantissa * TenPowers[kept] + DigitsValue(word, kept);
                 FKept += kept;
@@ -117,9 +121,164 @@ bool ReadExponent(const char* p, const char* end, std::int64_t& exponent) {
     return true;
 }
 
+#if defined(__SSE2__)
+// Tokens of up to 32 bytes, as nearly all are, are classified sixteen bytes at a time: no byte is tested alone, and
+// the significant digits are taken at once, from the first to the last.
+constexpr std::size_t ShortLength = 32;
+
+// A short token's bytes, eight from any offset on, zeros beyond its end; never read outside it.
+class TShortToken {
+public:
+    TShortToken(const char* text, std::size_t size) : FText(text), FSize(size) {
+        if (size >= 8) return;
+        // Up to seven bytes as two overlapping halves, or as the first, middle and last byte.
+        if (size >= 4) {
+            std::uint32_t first, last;
+            std::memcpy(&first, text, 4);
+            std::memcpy(&last, text + size - 4, 4);
+            FSmall = first | (std::uint64_t(last) << (8 * (size - 4)));
+        } else {
+            FSmall = Byte(0) | (Byte(size / 2) << (8 * (size / 2))) | (Byte(size - 1) << (8 * (size - 1)));
+        }
+        if constexpr (std::endian::native == std::endian::big) FSmall = __builtin_bswap64(FSmall);
+    }
+
+    const char* Text() const { return FText; }
+    std::size_t Size() const { return FSize; }
+    char operator[](std::size_t i) const { return FText[i]; }
+    // The bytes from offset i (below the size) on, the first in the lowest byte.
+    std::uint64_t Word(std::size_t i) const {
+        if (i + 8 <= FSize) return Load(FText + i);
+        if (FSize >= 8) return Load(FText + FSize - 8) >> (8 * (i + 8 - FSize));
+        return FSmall >> (8 * i);
+    }
+    // The value of count digits (at most 19) from offset i on.
+    std::uint64_t DigitsValueAt(std::size_t i, std::size_t count) const {
+        if (count <= 8) return count == 0 ? 0 : DigitsValue(Word(i), static_cast<int>(count));
+        std::uint64_t value = DigitsValue(Word(i), 8);
+        if (count <= 16) return value * TenPowers[count - 8] + DigitsValue(Word(i + 8), static_cast<int>(count - 8));
+        value = value * 100000000 + DigitsValue(Word(i + 8), 8);
+        return value * TenPowers[count - 16] + DigitsValue(Word(i + 16), static_cast<int>(count - 16));
+    }
+    __m128i Bytes16(std::size_t i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(FText + i)); }
+    std::uint64_t Small() const { return FSmall; }
+
+private:
+    std::uint64_t Byte(std::size_t i) const { return static_cast<unsigned char>(FText[i]); }
+
+    const char* FText;
+    std::size_t FSize;
+    std::uint64_t FSmall = 0;
+};
+
+// One bit for each byte of the token: its digits, and those of them that are 0.
+struct TDigitMasks {
+    std::uint32_t Digits = 0;
+    std::uint32_t Zeros = 0;
+};
+
+void AddMasks(__m128i bytes, unsigned shift, TDigitMasks& masks) {
+    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - '0'))),
+                                   _mm_set1_epi8(static_cast<char>(0x80 + 10)));
+    __m128i zero = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('0'));
+    masks.Digits |= static_cast<std::uint32_t>(_mm_movemask_epi8(digit)) << shift;
+    masks.Zeros |= static_cast<std::uint32_t>(_mm_movemask_epi8(zero)) << shift;
+}
+
+// The token's first and last sixteen (or eight) bytes, overlapping; a shorter one as put together.
+TDigitMasks ClassifyDigits(const TShortToken& token) {
+    TDigitMasks masks;
+    std::size_t size = token.Size();
+    if (size >= 16) {
+        AddMasks(token.Bytes16(0), 0, masks);
+        AddMasks(token.Bytes16(size - 16), static_cast<unsigned>(size - 16), masks);
+    } else if (size >= 8) {
+        __m128i words = _mm_set_epi64x(static_cast<long long>(token.Word(size - 8)), static_cast<long long>(token.Word(0)));
+        TDigitMasks both;
+        AddMasks(words, 0, both);
+        auto shift = static_cast<unsigned>(size - 8);
+        masks.Digits = (both.Digits & 0xFF) | ((both.Digits >> 8) << shift);
+        masks.Zeros = (both.Zeros & 0xFF) | ((both.Zeros >> 8) << shift);
+    } else {
+        AddMasks(_mm_set_epi64x(0, static_cast<long long>(token.Small())), 0, masks);
+    }
+    return masks;
+}
+
+enum class TShortScan { Read, Refused, TooLong };
+
+// The exponent behind "E" at offset i: up to eight digits are taken at once; the rest as any text.
+bool ShortExponent(const TShortToken& token, std::uint32_t digits, std::size_t i, std::int64_t& exponent) {
+    std::size_t size = token.Size();
+    bool negative = i < size && token[i] == '-';
+    std::size_t first = i + (i < size && (token[i] == '-' || token[i] == '+') ? 1 : 0);
+    std::size_t count = size - first;
+    if (count == 0 || count > 8 || (digits >> first) != (std::uint32_t(1) << count) - 1)
+        return ReadExponent(token.Text() + i, token.Text() + size, exponent);
+    auto value = static_cast<std::int64_t>(DigitsValue(token.Word(first), static_cast<int>(count)));
+    exponent = negative ? -value : value;
+    return true;
+}
+
+// Up to 19 significant digits: those before the point and those behind it.
+TShortScan FillShort(const TShortToken& token, std::uint32_t significant, std::size_t point, std::int64_t exponent,
+                     TDecimalHead& head) {
+    head.Truncated = false;
+    if (significant == 0) {
+        head.Mantissa = 0;
+        head.Exponent = 0;
+        return TShortScan::Read;
+    }
+    auto first = static_cast<std::size_t>(__builtin_ctz(significant));
+    auto last = static_cast<std::size_t>(32 - __builtin_clz(significant));
+    if (last <= point) {
+        if (last - first > KeptDigits) return TShortScan::TooLong;
+        head.Mantissa = token.DigitsValueAt(first, last - first);
+        head.Exponent = exponent + static_cast<std::int64_t>(point - last);
+        return TShortScan::Read;
+    }
+    std::size_t whole = first < point ? point - first : 0;
+    std::size_t fractionFirst = first < point ? point + 1 : first;
+    std::size_t fraction = last - fractionFirst;
+    if (whole + fraction > KeptDigits) return TShortScan::TooLong;
+    std::uint64_t mantissa = token.DigitsValueAt(first, whole) * TenPowers[fraction];
+    head.Mantissa = mantissa + token.DigitsValueAt(fractionFirst, fraction);
+    head.Exponent = exponent - static_cast<std::int64_t>(last - point - 1);
+    return TShortScan::Read;
+}
+
+TShortScan ScanShort(std::string_view text, TDecimalHead& head) {
+    TShortToken token(text.data(), text.size());
+    TDigitMasks masks = ClassifyDigits(token);
+    // Bits from the token's end on: no digits.
+    std::uint64_t others = ~std::uint64_t(masks.Digits);
+    head.Negative = token[0] == '-';
+    std::size_t start = head.Negative ? 1 : 0;
+    auto point = start + static_cast<std::size_t>(__builtin_ctzll(others >> start));
+    std::size_t fraction = point, end = point;
+    if (point != text.size() && token[point] == '.') {
+        fraction = point + 1;
+        end = fraction + static_cast<std::size_t>(__builtin_ctzll(others >> fraction));
+    }
+    if (point == start && end == fraction) return TShortScan::Refused;
+    std::int64_t exponent = 0;
+    if (end != text.size() && ((token[end] | 0x20) != 'e' || !ShortExponent(token, masks.Digits, end + 1, exponent)))
+        return TShortScan::Refused;
+    std::uint32_t significant = masks.Digits & ~masks.Zeros & static_cast<std::uint32_t>((std::uint64_t(1) << end) - 1);
+    return FillShort(token, significant, point, exponent, head);
+}
+#endif
+
 } // namespace
 
 bool ScanDecimal(std::string_view text, TDecimalHead& head) {
+#if defined(__SSE2__)
+    if (!text.empty() && text.size() <= ShortLength) {
+        TShortScan scan = ScanShort(text, head);
+        if (scan != TShortScan::TooLong) return scan == TShortScan::Read;
+        head = TDecimalHead{};
+    }
+#endif
     const char* p = text.data();
     const char* end = p + text.size();
     head.Negative = p != end && *p == '-';

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The number is Mantissa * 10^Exponent, or a little more when Truncated: digits other than 0 followed the kept
-// ones. Mantissa is 0 only for zero.
+// ones. Mantissa is 0 only for zero. Trailing zeros may be kept in the mantissa or left to the exponent.
 struct TDecimalHead {
     std::uint64_t Mantissa = 0;
     std::int64_t Exponent = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 TEST(DecimalScan, KeepsNineteenSignificantDigitsAndThePowerOfTen) {
@@ -23,7 +24,7 @@ TEST(DecimalScan, KeepsNineteenSignificantDigitsAndThePowerOfTen) {
         {"-0.000436218870889616", 436218870889616, -18, true, false},
         {"00000000000000000000123", 123, 0, false, false},
         {"0.00000000000000000000123", 123, -23, false, false},
-        {"114.000000000000000000", 1140000000000000000, -16, false, false},
+        {"114.000000000000000000", 114, 0, false, false},
         {"-43682540626837.530000000000000000", 4368254062683753000, -5, true, false},
         {"1234567890123456789", 1234567890123456789, 0, false, false},
         {"12345678901234567890", 1234567890123456789, 1, false, false},
@@ -38,6 +39,23 @@ TEST(DecimalScan, KeepsNineteenSignificantDigitsAndThePowerOfTen) {
         {"0E99999", 0, 0, false, false},
         {"1E999999999999", 1, 100000000, false, false},
         {"1E-999999999999", 1, -100000000, false, false},
+        {"-458.000000000000000000", 458, 0, true, false},
+        {"74332910.543206900000000000", 743329105432069, -7, false, false},
+        {"0.012345679012345680", 1234567901234568, -17, false, false},
+        {"45029.1599625683", 450291599625683, -10, false, false},
+        {"312887447568", 312887447568, 0, false, false},
+        {"1.5E300", 15, 299, false, false},
+        {"1.5E+00000300", 15, 299, false, false},
+        {"1.5E-000000300", 15, -301, false, false},
+        {"1E123456789", 1, 100000000, false, false},
+        {"1000.", 1, 3, false, false},
+        {"100.100", 1001, -1, false, false},
+        {"0.1234567890123456789", 1234567890123456789, -19, false, false},
+        {"0.12345678901234567891", 1234567890123456789, -19, false, true},
+        {"12345678901234.56789", 1234567890123456789, -5, false, false},
+        {"12345678901234.567891", 1234567890123456789, -5, false, true},
+        {"9999999999999999999.000000000000", 9999999999999999999u, 0, false, false},
+        {"99999999999999999999", 9999999999999999999u, 1, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -55,6 +73,8 @@ TEST(DecimalScan, RefusesEveryOtherNotation) {
         "",     "-",     ".",     "-.",    "+1",     "1e",       "1E+",         "1E-",
         "E5",   "1.2.3", "1..2",  "--1",   "1-2",    "1 ",       " 1",          "1x",
         "1E5x", "1E5.",  "1Ee5",  "1E+-5", "1.5E 5", "12345678x", "0.0000000x", "123456789012345678901x",
+        "1.5E30x", "1.5E+", "1.5E-", "-.E5", "1.5e1.5", "1234567890123456.7890123456789x", "1\xb0", "\xb0" "1",
+        "12345678901234567890123456789012x",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -74,5 +94,29 @@ TEST(DecimalScan, ReadsNothingOutsideItsText) {
         std::string digits(text);
         digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
         EXPECT_EQ(head.Mantissa, std::stoull(digits));
+    }
+}
+
+// Tokens of every length up to beyond the short ones, each in a block of its own size: a sanitizer build finds
+// any read outside.
+TEST(DecimalScan, ReadsNoByteBehindTokensOfAnyLength) {
+    const std::string digits = "1234567890123456789012345678901234567890";
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t point = length == 1 ? 1 : 0; point <= length; point += 3) {
+            std::string text = digits.substr(0, length);
+            if (point < length) text[point] = '.';
+            SCOPED_TRACE(text);
+            auto block = std::make_unique<char[]>(text.size());
+            std::copy(text.begin(), text.end(), block.get());
+            TDecimalHead head;
+            ASSERT_TRUE(ScanDecimal(std::string_view(block.get(), text.size()), head));
+            std::string kept = text;
+            kept.erase(std::remove(kept.begin(), kept.end(), '.'), kept.end());
+            kept = kept.substr(0, 19);
+            while (kept.back() == '0') kept.pop_back();
+            std::uint64_t mantissa = head.Mantissa;
+            while (mantissa % 10 == 0) mantissa /= 10;
+            EXPECT_EQ(mantissa, std::stoull(kept));
+        }
     }
 }
