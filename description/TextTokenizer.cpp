@@ -482,25 +482,28 @@ void TTextTokenizer::NextValue() {
 void TTextTokenizer::ScanNumber() {
     bool negative = *FPos == '-';
     const char* digits = FPos + (negative ? 1 : 0);
-    const char* p = digits;
-    std::uint32_t leading;
-    int count = ScanLeadingDigits(p, leading);
-    std::uint64_t value = leading;
-    p += count;
-    // Unsigned arithmetic wraps, without harm: the value is taken only for 18 digits at most.
+    std::uint64_t word;
+    std::memcpy(&word, digits, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    int count = LeadingDigits(word);
+    const char* p = digits + count;
     if (count == 8)
-        for (; HasFlag(p, cfDigit); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        while (HasFlag(p, cfDigit)) ++p;
     const char* digitsEnd = p;
     if (HasFlag(p, cfFloatRun)) p = FloatRunEnd(p + 1);
     FKind = p != digitsEnd ? TTokenKind::tkFloat : TTokenKind::tkInteger;
-    FSmallInteger = p == digitsEnd && digitsEnd != digits && digitsEnd - digits <= 18;
-    FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
     FTokenEnd = p;
     if (HasFlag(p, cfSuffix)) {
         FSuffix = *p++;
         FKind = TTokenKind::tkFloat;
     }
     FPos = p;
+    // Only a small integer's value is taken: a floating number's digits are read by its conversion.
+    FSmallInteger = FKind == TTokenKind::tkInteger && digitsEnd != digits && digitsEnd - digits <= 18;
+    if (!FSmallInteger) return;
+    std::uint64_t value = DigitsValue(word, count);
+    for (const char* q = digits + count; q != digitsEnd; ++q) value = value * 10 + static_cast<std::uint64_t>(*q - '0');
+    FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 
 bool TTextTokenizer::AppendDottedPart(std::string& name) {
