@@ -146,11 +146,12 @@ public:
     const char* Text() const { return FText; }
     std::size_t Size() const { return FSize; }
     char operator[](std::size_t i) const { return FText[i]; }
-    // The bytes from offset i (below the size) on, the first in the lowest byte.
+    // The bytes from offset i (below the size) on, the first in the lowest byte. Near the end, the last eight
+    // bytes are read and shifted: a choice of address rather than a branch, as tokens end anywhere.
     std::uint64_t Word(std::size_t i) const {
-        if (i + 8 <= FSize) return Load(FText + i);
-        if (FSize >= 8) return Load(FText + FSize - 8) >> (8 * (i + 8 - FSize));
-        return FSmall >> (8 * i);
+        if (FSize < 8) return FSmall >> (8 * i);
+        std::size_t from = std::min(i, FSize - 8);
+        return Load(FText + from) >> (8 * (i - from));
     }
     // The value of count digits (at most 19) from offset i on.
     std::uint64_t DigitsValueAt(std::size_t i, std::size_t count) const {
@@ -269,16 +270,8 @@ TShortScan ScanShort(std::string_view text, TDecimalHead& head) {
 }
 #endif
 
-} // namespace
-
-bool ScanDecimal(std::string_view text, TDecimalHead& head) {
-#if defined(__SSE2__)
-    if (!text.empty() && text.size() <= ShortLength) {
-        TShortScan scan = ScanShort(text, head);
-        if (scan != TShortScan::TooLong) return scan == TShortScan::Read;
-        head = TDecimalHead{};
-    }
-#endif
+// Any token, word by word. Kept out of line, so that the short way saves no registers for it.
+[[gnu::noinline]] bool ScanLong(std::string_view text, TDecimalHead& head) {
     const char* p = text.data();
     const char* end = p + text.size();
     head.Negative = p != end && *p == '-';
@@ -307,4 +300,17 @@ bool ScanDecimal(std::string_view text, TDecimalHead& head) {
     }
     reader.Fill(head);
     return true;
+}
+
+} // namespace
+
+bool ScanDecimal(std::string_view text, TDecimalHead& head) {
+#if defined(__SSE2__)
+    if (!text.empty() && text.size() <= ShortLength) {
+        TShortScan scan = ScanShort(text, head);
+        if (scan != TShortScan::TooLong) return scan == TShortScan::Read;
+        head = TDecimalHead{};
+    }
+#endif
+    return ScanLong(text, head);
 }
