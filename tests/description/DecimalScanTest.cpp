@@ -1,9 +1,13 @@
 #include "description/DecimalScan.h"
 
+#include "description/DecimalExact.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 
 TEST(DecimalScan, KeepsNineteenSignificantDigitsAndThePowerOfTen) {
     struct Case {
@@ -118,5 +122,70 @@ TEST(DecimalScan, ReadsNoByteBehindTokensOfAnyLength) {
             while (mantissa % 10 == 0) mantissa /= 10;
             EXPECT_EQ(mantissa, std::stoull(kept));
         }
+    }
+}
+
+namespace {
+
+// The head's value as digits without trailing zeros and the power of ten of the last one.
+std::pair<std::string, std::int64_t> HeadDigits(const TDecimalHead& head) {
+    if (head.Mantissa == 0) return {"", 0};
+    std::string digits = std::to_string(head.Mantissa);
+    std::int64_t exponent = head.Exponent;
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    return {digits, exponent};
+}
+
+std::string RandomToken(std::mt19937_64& random) {
+    static const char alphabet[] = "0000123456789999..--+eE \x01\xb0";
+    std::string text;
+    if (random() % 2 != 0) {
+        // Mostly well-formed: sign, digits, point, digits, exponent.
+        if (random() % 2 != 0) text += '-';
+        for (std::size_t n = random() % 20; n > 0; --n) text += static_cast<char>('0' + random() % 10);
+        if (random() % 4 != 0) text += '.';
+        for (std::size_t n = random() % 24; n > 0; --n) text += static_cast<char>(random() % 3 == 0 ? '0' : '0' + random() % 10);
+        if (random() % 3 == 0) {
+            text += random() % 2 ? 'E' : 'e';
+            if (random() % 3 == 0) text += '-';
+            text.append(std::to_string(random() % 2000));
+        }
+        if (random() % 16 == 0 && !text.empty()) text[random() % text.size()] = alphabet[random() % (sizeof alphabet - 1)];
+        return text;
+    }
+    for (std::size_t n = random() % 36; n > 0; --n) text += alphabet[random() % (sizeof alphabet - 1)];
+    return text;
+}
+
+} // namespace
+
+// The scan against the exact reading of every digit: the same texts taken, the same sign, and the first 19
+// significant digits with their power of ten, truncated exactly when a digit other than 0 is left out.
+TEST(DecimalScan, AgreesWithTheExactReadingOnRandomTokens) {
+    std::mt19937_64 random(23);
+    for (int i = 0; i < 300000; ++i) {
+        std::string text = RandomToken(random);
+        TDecimal decimal;
+        TDecimalHead head;
+        bool read = ParseDecimal(text, decimal);
+        ASSERT_EQ(ScanDecimal(text, head), read) << "\"" << text << "\"";
+        if (!read) continue;
+        ASSERT_EQ(head.Negative, decimal.Negative) << "\"" << text << "\"";
+        std::size_t kept = std::min<std::size_t>(decimal.Digits.size(), 19);
+        std::string expected = decimal.Digits.substr(0, kept);
+        std::int64_t exponent = decimal.Exponent + static_cast<std::int64_t>(decimal.Digits.size() - kept);
+        while (!expected.empty() && expected.back() == '0') {
+            expected.pop_back();
+            ++exponent;
+        }
+        if (expected.empty()) exponent = 0;
+        auto [digits, power] = HeadDigits(head);
+        ASSERT_EQ(digits, expected) << "\"" << text << "\"";
+        ASSERT_EQ(power, exponent) << "\"" << text << "\"";
+        bool truncated = decimal.Digits.find_first_not_of('0', kept) != std::string::npos;
+        ASSERT_EQ(head.Truncated, truncated) << "\"" << text << "\"";
     }
 }
