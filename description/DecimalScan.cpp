@@ -125,6 +125,8 @@ bool ReadExponent(const char* p, const char* end, std::int64_t& exponent) {
 // Tokens of up to 32 bytes, as nearly all are, are classified sixteen bytes at a time: no byte is tested alone, and
 // the significant digits are taken at once, from the first to the last.
 constexpr std::size_t ShortLength = 32;
+// The words put together here take the first byte as the lowest, as every machine with these instructions does.
+static_assert(std::endian::native == std::endian::little);
 
 // A short token's bytes, eight from any offset on, zeros beyond its end; never read outside it.
 class TShortToken {
@@ -140,7 +142,6 @@ public:
         } else {
             FSmall = Byte(0) | (Byte(size / 2) << (8 * (size / 2))) | (Byte(size - 1) << (8 * (size - 1)));
         }
-        if constexpr (std::endian::native == std::endian::big) FSmall = __builtin_bswap64(FSmall);
     }
 
     const char* Text() const { return FText; }
