@@ -209,7 +209,7 @@ inline TCharacterStep PutCharacter(char*& p, const unsigned char* s, bool& wellF
     const TLeadByte& lead = LeadBytes[word & 0xFF];
     if (lead.Length != 4) [[likely]] {
         const std::uint32_t value = ShortValue(lead, word);
-        wellFormed &= IsWellFormed(lead, word, value);
+        wellFormed &= IsContinued(lead, word);
         p = PutText(p, texts[value & 0xFFFF]);
         return {0, lead.Covered, lead.Length};
     }

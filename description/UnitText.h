@@ -24,11 +24,12 @@ inline std::size_t TextLength(TUnitText text) { return (text >> 48) & 0xFF; }
 inline bool TextIsQuoted(TUnitText text) { return (text >> 56) != 0; }
 
 // What each byte tells as the first of a character. The value of a character of one to three bytes is Base plus
-// ((word & TailMask) * TailFactor) >> 18 in 32 bits, where word holds the character's bytes from the lowest one up:
-// the factor moves the six bits of each continuation byte to their place, with nothing in between to carry. The
-// character is well-formed when word & ContinuationMask is ContinuationBits and the value lies Span or less above
-// Least, which excludes the overlong forms and the surrogates. A byte that never begins a well-formed character has
-// bits that no word shows. Covered has a bit for each byte of the character.
+// ((word & TailMask) * TailFactor) >> TailShift in 32 bits, where word holds the character's bytes from the lowest
+// one up: the factor moves the six bits of each continuation byte to their place, with nothing in between to
+// carry. The character is well-formed when word & ContinuationMask is ContinuationBits, which also bounds the second
+// byte where the lead byte needs it (E0 and ED: no overlong form, no surrogate; F4: nothing above U+10FFFF), and its
+// value is at least Least (F0: no overlong form). A byte that never begins a well-formed character has bits that no
+// word shows. Covered has a bit for each byte of the character.
 struct TLeadByte {
     std::uint32_t Base = 0;
     std::uint32_t TailMask = 0;
@@ -36,7 +37,6 @@ struct TLeadByte {
     std::uint32_t ContinuationMask = 0;
     std::uint32_t ContinuationBits = 1;
     std::uint32_t Least = 0;
-    std::uint32_t Span = 0;
     std::uint8_t Length = 1;
     std::uint8_t Covered = 1;
 };
@@ -45,26 +45,18 @@ constexpr int TailShift = 18;
 
 inline constexpr std::array<TLeadByte, 256> LeadBytes = [] {
     std::array<TLeadByte, 256> leads{};
-    for (unsigned b = 0; b < 0x80; ++b) leads[b] = {b, 0, 0, 0, 0, b, 0, 1, 0x1};
-    for (unsigned b = 0xC2; b < 0xE0; ++b) {
-        const std::uint32_t base = (b & 0x1F) << 6;
-        leads[b] = {base, 0x3F00, 1u << 10, 0xC000, 0x8000, base, 0x3F, 2, 0x3};
-    }
-    for (unsigned b = 0xE0; b < 0xF0; ++b) {
-        const std::uint32_t base = (b & 0x0F) << 12;
-        leads[b] = {base, 0x3F3F00, (1u << 16) | (1u << 2), 0xC0C000, 0x808000, base, 0xFFF, 3, 0x7};
-    }
-    leads[0xE0].Least = 0x800;
-    leads[0xE0].Span = 0x7FF;
-    leads[0xED].Span = 0x7FF;
-    // Four bytes are assembled on their own; Least and Span bound the value of all four.
-    for (unsigned b = 0xF0; b < 0xF5; ++b) {
-        const std::uint32_t base = (b & 0x07) << 18;
-        leads[b] = {base, 0, 0, 0xC0C0C000, 0x80808000, base, 0x3FFFF, 4, 0xF};
-    }
+    for (unsigned b = 0; b < 0x80; ++b) leads[b] = {b, 0, 0, 0, 0, 0, 1, 0x1};
+    for (unsigned b = 0xC2; b < 0xE0; ++b) leads[b] = {(b & 0x1F) << 6, 0x3F00, 1u << 10, 0xC000, 0x8000, 0, 2, 0x3};
+    for (unsigned b = 0xE0; b < 0xF0; ++b)
+        leads[b] = {(b & 0x0F) << 12, 0x3F3F00, (1u << 16) | (1u << 2), 0xC0C000, 0x808000, 0, 3, 0x7};
+    // The second byte from A0 after E0, below A0 after ED.
+    leads[0xE0].ContinuationMask = leads[0xED].ContinuationMask = 0xC0E000;
+    leads[0xE0].ContinuationBits = 0x80A000;
+    // Four bytes are assembled on their own.
+    for (unsigned b = 0xF0; b < 0xF5; ++b) leads[b] = {(b & 0x07) << 18, 0, 0, 0xC0C0C000, 0x80808000, 0, 4, 0xF};
+    // The second byte below 90 after F4.
+    leads[0xF4].ContinuationMask = 0xC0C0F000;
     leads[0xF0].Least = 0x10000;
-    leads[0xF0].Span = 0x2FFFF;
-    leads[0xF4].Span = 0xFFFF;
     return leads;
 }();
 
@@ -83,9 +75,14 @@ inline std::uint32_t LongValue(std::uint32_t word) {
     return (word & 0x07) << 18 | ((word >> 8) & 0x3F) << 12 | ((word >> 16) & 0x3F) << 6 | ((word >> 24) & 0x3F);
 }
 
-// Whether word holds a well-formed character of the given value whose first byte is lead's.
+// Whether word holds a well-formed character whose first byte is lead's, with its value when it takes four bytes;
+// for fewer its continuation bytes tell.
+inline bool IsContinued(const TLeadByte& lead, std::uint32_t word) {
+    return (word & lead.ContinuationMask) == lead.ContinuationBits;
+}
+
 inline bool IsWellFormed(const TLeadByte& lead, std::uint32_t word, std::uint32_t value) {
-    return ((word & lead.ContinuationMask) == lead.ContinuationBits) & (value - lead.Least <= lead.Span);
+    return IsContinued(lead, word) & (value >= lead.Least);
 }
 
 // The scalar value that begins at s, of which four bytes must be readable; Length is 0 for a sequence that is
