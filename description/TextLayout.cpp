@@ -256,6 +256,9 @@ std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, 
     std::uint64_t covered = std::uint64_t(step.Covered) << i;
     std::size_t units = i + 1 + step.Extra;
     std::size_t next = i + step.Length;
+    // After an ill-formed sequence the next code may begin within the bytes that its lead byte claims. The run is
+    // then -1 or -2: a store one byte before p, which the first code has moved at least two bytes into this block's
+    // text, and p moves on by at most one. Such a block is laid out again anyway.
     while (codes != 0) {
         i = static_cast<std::size_t>(std::countr_zero(codes));
         codes &= codes - 1;
