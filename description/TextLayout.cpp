@@ -262,14 +262,14 @@ std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, 
     while (codes != 0) {
         i = static_cast<std::size_t>(std::countr_zero(codes));
         codes &= codes - 1;
-        const std::size_t run = i - next;
+        const std::ptrdiff_t run = static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(next);
         p[0] = '\'';
         CopyBlock(p + 1, s + next);
         p[run + 1] = '\'';
-        p += When(run != 0, run + 2);
+        p += When(run != 0, static_cast<std::size_t>(run + 2));
         step = PutCharacter(p, s + i, wellFormed, texts);
         covered |= std::uint64_t(step.Covered) << i;
-        units += run + 1 + step.Extra;
+        units += static_cast<std::size_t>(run + 1) + step.Extra;
         next = i + step.Length;
     }
     // Each continuation byte belongs to the character before it, and the last character ends within the string.
