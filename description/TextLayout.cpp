@@ -193,7 +193,7 @@ inline std::size_t When(bool condition, std::size_t n) { return n & (0 - static_
 inline void CopyBlock(char* p, const unsigned char* s) { std::memcpy(p, s, BlockBytes); }
 
 // What the text of one character took: the units beyond the first (1 for a surrogate pair), the bytes it covers
-// and its length (1 for a byte that begins no well-formed character).
+// and its length, as its lead byte claims them (one byte for a byte that begins no character).
 struct TCharacterStep {
     std::uint32_t Extra;
     std::uint32_t Covered;
@@ -256,20 +256,19 @@ std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, 
     std::uint64_t covered = std::uint64_t(step.Covered) << i;
     std::size_t units = i + 1 + step.Extra;
     std::size_t next = i + step.Length;
-    // After an ill-formed sequence the next code may begin within the bytes that its lead byte claims. The run is
-    // then -1 or -2: a store one byte before p, which the first code has moved at least two bytes into this block's
-    // text, and p moves on by at most one. Such a block is laid out again anyway.
     while (codes != 0) {
         i = static_cast<std::size_t>(std::countr_zero(codes));
         codes &= codes - 1;
-        const std::ptrdiff_t run = static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(next);
+        // An ill-formed sequence may claim bytes up to three past the next code; the run then begins at the code.
+        next = std::min(next, i);
+        const std::size_t run = i - next;
         p[0] = '\'';
         CopyBlock(p + 1, s + next);
         p[run + 1] = '\'';
-        p += When(run != 0, static_cast<std::size_t>(run + 2));
+        p += When(run != 0, run + 2);
         step = PutCharacter(p, s + i, wellFormed, texts);
         covered |= std::uint64_t(step.Covered) << i;
-        units += static_cast<std::size_t>(run + 1) + step.Extra;
+        units += run + 1 + step.Extra;
         next = i + step.Length;
     }
     // Each continuation byte belongs to the character before it, and the last character ends within the string.

@@ -92,6 +92,7 @@ TEST(TextLayout, StringsOfEachKind) {
         {"a code within the bytes a lead byte claims", "\xE3\x0A" "A", "#65533#10'A'"},
         {"codes within the bytes of a cut four-byte lead", "x\xF0\x9F\r\n", "'x'#65533#65533#13#10"},
         {"an apostrophe after a cut lead", "\xC3'", "#65533#39"},
+        {"codes right after a four-byte lead", "\xF0\r\n\t", "#65533#13#10#9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
