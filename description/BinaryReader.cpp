@@ -115,7 +115,13 @@ double TBinaryReader::ReadDouble() {
     return value;
 }
 
-TExtended TBinaryReader::ReadExtended() { return TExtended::FromBytes(Take(10)); }
+TExtended TBinaryReader::ReadExtended() {
+    const std::uint8_t* bytes = Take(10);
+    TExtended value;
+    value.Significand = LoadLittleEndian(bytes, 8);
+    value.SignExponent = static_cast<std::uint16_t>(LoadLittleEndian(bytes + 8, 2));
+    return value;
+}
 
 std::string TBinaryReader::ReadShortString() {
     std::string s;

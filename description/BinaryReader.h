@@ -5,7 +5,9 @@
 #include "Extended.h"
 #include "ValueType.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,9 +63,23 @@ public:
     std::size_t Buffered() const { return FEnd - FStart; }
 
 private:
+    // A little-endian host loads the bytes at once.
     static std::uint64_t LoadLittleEndian(const std::uint8_t* p, int count) {
+        if constexpr (std::endian::native == std::endian::little) {
+            switch (count) {
+            case 2: return LoadAtOnce<std::uint16_t>(p);
+            case 4: return LoadAtOnce<std::uint32_t>(p);
+            case 8: return LoadAtOnce<std::uint64_t>(p);
+            default: break;
+            }
+        }
         std::uint64_t value = 0;
         for (int i = 0; i < count; ++i) value |= std::uint64_t(p[i]) << (8 * i);
+        return value;
+    }
+    template <typename T> static std::uint64_t LoadAtOnce(const std::uint8_t* p) {
+        T value;
+        std::memcpy(&value, p, sizeof value);
         return value;
     }
     bool Fill();

@@ -43,6 +43,14 @@ struct TNameRef {
     std::string Bytes;
 };
 
+// The bytes matter only for a name that was not written as it stands, so only such a name copies them.
+void CopyNameRef(TNameRef& to, const TNameRef& from) {
+    to.Offset = from.Offset;
+    to.Length = from.Length;
+    to.Kept = from.Kept;
+    if (from.Kept) to.Bytes = from.Bytes;
+}
+
 class TTextWriter {
 public:
     // The source is read in place unless the text goes into it too.
@@ -124,17 +132,23 @@ private:
     void WriteObject(int level);
     void WriteProperties(int level);
     void WriteValue(TValueType kind, int level);
-    void WriteList(int level);
-    void WriteCollection(int level);
+    [[gnu::noinline]] void WriteList(int level);
+    [[gnu::noinline]] void WriteCollection(int level);
     void WriteCollectionItem(std::uint8_t first, int level);
-    void WriteSet();
-    void WriteBinary(int level);
-    void WriteNarrowString(std::uint64_t length, bool utf8, int level);
-    void WriteWideString(int level);
+    [[gnu::noinline]] void WriteSet();
+    [[gnu::noinline]] void WriteBinary(int level);
+    [[gnu::noinline]] void WriteNarrowString(std::uint64_t length, bool utf8, int level);
+    [[gnu::noinline]] void WriteWideString(int level);
+    [[gnu::noinline]] void WriteExtended();
+    [[gnu::noinline]] void WriteDouble();
+    [[gnu::noinline]] void WriteSingle();
+    [[gnu::noinline]] void WriteDate();
+    [[gnu::noinline]] void WriteCurrency();
+    [[gnu::noinline]] void WriteIdent();
     void WriteFixedFloat(const TExtended& value);
     void WriteGeneralFloat(const TExtended& value, char suffix);
     std::string_view ReadLong(std::uint64_t length);
-    [[noreturn]] void ThrowBadValueCode(TValueType kind);
+    [[noreturn, gnu::noinline]] void ThrowBadValueCode(TValueType kind);
 
     // The text's room is reckoned from the source before the reader takes it.
     TTextBuffer FText;
@@ -257,6 +271,8 @@ void TTextWriter::WriteGeneralFloat(const TExtended& value, char suffix) {
     FText.Commit(p);
 }
 
+// Each kind but the smallest has a function of its own, so that the dispatch itself keeps no registers and needs
+// no frame.
 void TTextWriter::WriteValue(TValueType kind, int level) {
     switch (kind) {
     case TValueType::vaList: WriteList(level); return;
@@ -264,21 +280,16 @@ void TTextWriter::WriteValue(TValueType kind, int level) {
     case TValueType::vaInt16: AppendInteger(FText, FReader.ReadInt16()); return;
     case TValueType::vaInt32: AppendInteger(FText, FReader.ReadInt32()); return;
     case TValueType::vaInt64: AppendInteger(FText, FReader.ReadInt64()); return;
-    case TValueType::vaExtended: WriteFixedFloat(FReader.ReadExtended()); return;
-    case TValueType::vaDouble: WriteFixedFloat(TExtended::FromDouble(FReader.ReadDouble())); return;
-    case TValueType::vaSingle: WriteGeneralFloat(TExtended::FromDouble(FReader.ReadSingle()), 's'); return;
-    case TValueType::vaCurrency: {
-        char* p = PutGeneralInteger(FText.Room(MaxFloatText + 1), FReader.ReadInt64(), GeneralPrecision);
-        *p++ = 'c';
-        FText.Commit(p);
-        return;
-    }
-    case TValueType::vaDate: WriteGeneralFloat(TExtended::FromDouble(FReader.ReadDouble()), 'd'); return;
+    case TValueType::vaExtended: WriteExtended(); return;
+    case TValueType::vaDouble: WriteDouble(); return;
+    case TValueType::vaSingle: WriteSingle(); return;
+    case TValueType::vaCurrency: WriteCurrency(); return;
+    case TValueType::vaDate: WriteDate(); return;
     case TValueType::vaString: WriteNarrowString(FReader.ReadByte(), false, level); return;
     case TValueType::vaLString: WriteNarrowString(FReader.ReadUInt32(), false, level); return;
     case TValueType::vaUTF8String: WriteNarrowString(FReader.ReadUInt32(), true, level); return;
     case TValueType::vaWString: WriteWideString(level); return;
-    case TValueType::vaIdent: AppendName(ReadShortString()); return;
+    case TValueType::vaIdent: WriteIdent(); return;
     case TValueType::vaNull: FText.Commit(PutLiteral(FText.Room(4), "Null")); return;
     case TValueType::vaFalse: FText.Commit(PutLiteral(FText.Room(5), "False")); return;
     case TValueType::vaTrue: FText.Commit(PutLiteral(FText.Room(4), "True")); return;
@@ -289,6 +300,22 @@ void TTextWriter::WriteValue(TValueType kind, int level) {
     }
     ThrowBadValueCode(kind);
 }
+
+void TTextWriter::WriteExtended() { WriteFixedFloat(FReader.ReadExtended()); }
+
+void TTextWriter::WriteDouble() { WriteFixedFloat(TExtended::FromDouble(FReader.ReadDouble())); }
+
+void TTextWriter::WriteSingle() { WriteGeneralFloat(TExtended::FromDouble(FReader.ReadSingle()), 's'); }
+
+void TTextWriter::WriteDate() { WriteGeneralFloat(TExtended::FromDouble(FReader.ReadDouble()), 'd'); }
+
+void TTextWriter::WriteCurrency() {
+    char* p = PutGeneralInteger(FText.Room(MaxFloatText + 1), FReader.ReadInt64(), GeneralPrecision);
+    *p++ = 'c';
+    FText.Commit(p);
+}
+
+void TTextWriter::WriteIdent() { AppendName(ReadShortString()); }
 
 void TTextWriter::WriteList(int level) {
     Enter();
@@ -305,10 +332,11 @@ void TTextWriter::WriteCollection(int level) {
     Enter();
     FText.Append('<');
     // The message about a bad value code names the innermost property being written.
-    TNameRef outerProperty = FPropertyName;
+    TNameRef outerProperty;
+    CopyNameRef(outerProperty, FPropertyName);
     for (std::uint8_t first = FReader.ReadByte(); first != 0; first = FReader.ReadByte()) {
         WriteCollectionItem(first, level + 1);
-        FPropertyName = outerProperty;
+        CopyNameRef(FPropertyName, outerProperty);
     }
     FText.Append('>');
     Leave();

@@ -192,23 +192,50 @@ inline std::size_t When(bool condition, std::size_t n) { return n & (0 - static_
 
 inline void CopyBlock(char* p, const unsigned char* s) { std::memcpy(p, s, BlockBytes); }
 
-// The value and length of the well-formed character of one to three bytes at s.
-inline TScalar DecodeShort(const unsigned char* s) {
-    std::uint32_t x;
-    std::memcpy(&x, s, sizeof x);
-    const TLeadByte& lead = LeadBytes[x & 0xFF];
-    const std::uint32_t tail = ((x >> 8) & 0x3F) << 6 | ((x >> 16) & 0x3F);
-    return {(((x & lead.ValueMask) << 12) | tail) >> (lead.Shift - 6), lead.Length};
+// What the text of one character took: the units beyond the first (1 for a surrogate pair), the bytes it covers
+// and its length, as its lead byte claims them (one byte for a byte that begins no character).
+struct TCharacterStep {
+    std::uint32_t Extra;
+    std::uint32_t Covered;
+    std::uint32_t Length;
+};
+
+// Stores the text of the character at s, of which four bytes are readable, and clears wellFormed for a sequence
+// that is ill-formed. That one gives one unit of at most six characters, whatever its value, so that it takes no
+// more room than the layout of its bytes allows for.
+inline TCharacterStep PutCharacter(char*& p, const unsigned char* s, bool& wellFormed, const TUnitText* texts) {
+    std::uint32_t word;
+    std::memcpy(&word, s, sizeof word);
+    const TLeadByte& lead = LeadBytes[word & 0xFF];
+    if (lead.Length != 4) [[likely]] {
+        const std::uint32_t value = ShortValue(lead, word);
+        wellFormed &= IsContinued(lead, word);
+        p = PutText(p, texts[value & 0xFFFF]);
+        return {0, lead.Covered, lead.Length};
+    }
+    const std::uint32_t value = LongValue(word);
+    wellFormed &= IsWellFormed(lead, word, value);
+    const std::uint32_t offset = (value - 0x10000) & 0xFFFFF;
+    p = PutText(p, texts[0xD800 + (offset >> 10)]);
+    p = PutText(p, texts[0xDC00 + (offset & 0x3FF)]);
+    return {1, lead.Covered, lead.Length};
 }
 
-// A block of well-formed characters of at most three bytes, with no lead byte that needs checking: each code takes
-// the quoted run before it along, and no branch depends on the kinds of the bytes.
-std::size_t LayoutPlainBlock(TLine& line, const unsigned char* s, std::size_t count, const TByteClasses& classes,
-                             const TUnitText* texts) {
-    std::uint64_t codes = ~classes.Quotable & ~classes.Continuation & LowBits(count);
+// Lays out the first `count` bytes at s when they are well-formed UTF-8, all at once, the codes found from the
+// classes of the bytes: each code takes the quoted run before it along, and only a character of four bytes takes a
+// branch of its own. Returns the bytes taken (more than count when the last character goes on), or 0 for bytes that
+// the exact layout must take. `left` bytes remain in the string and BlockReach are readable; count must be 1 to
+// BlockBytes, at most left, and below the line's budget, which a surrogate pair at the end then still fits.
+std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, std::size_t left,
+                        const TUnitText* texts) {
+    const TByteClasses classes = ClassifyBytes(s);
+    const std::uint64_t inBlock = LowBits(count);
+    const std::uint64_t continuation = classes.Continuation & inBlock;
+    std::uint64_t codes = ~(classes.Quotable | classes.Continuation) & inBlock;
     char* p = line.P;
     const bool inQuote = line.InQuote;
     if (codes == 0) {
+        if (continuation != 0) return 0;
         *p = '\'';
         p += !inQuote;
         CopyBlock(p, s);
@@ -224,23 +251,28 @@ std::size_t LayoutPlainBlock(TLine& line, const unsigned char* s, std::size_t co
     p += i;
     *p = '\'';
     p += (i != 0) | inQuote;
-    TScalar c = DecodeShort(s + i);
-    p = PutText(p, texts[c.Value]);
-    std::size_t units = i + 1;
-    std::size_t next = i + c.Length;
+    bool wellFormed = true;
+    TCharacterStep step = PutCharacter(p, s + i, wellFormed, texts);
+    std::uint64_t covered = std::uint64_t(step.Covered) << i;
+    std::size_t units = i + 1 + step.Extra;
+    std::size_t next = i + step.Length;
     while (codes != 0) {
         i = static_cast<std::size_t>(std::countr_zero(codes));
         codes &= codes - 1;
+        // An ill-formed sequence may claim bytes up to three past the next code; the run then begins at the code.
+        next = std::min(next, i);
         const std::size_t run = i - next;
         p[0] = '\'';
         CopyBlock(p + 1, s + next);
         p[run + 1] = '\'';
         p += When(run != 0, run + 2);
-        c = DecodeShort(s + i);
-        p = PutText(p, texts[c.Value]);
-        units += run + 1;
-        next = i + c.Length;
+        step = PutCharacter(p, s + i, wellFormed, texts);
+        covered |= std::uint64_t(step.Covered) << i;
+        units += run + 1 + step.Extra;
+        next = i + step.Length;
     }
+    // Each continuation byte belongs to the character before it, and the last character ends within the string.
+    if (!wellFormed || (continuation & ~covered) != 0 || next > left) return 0;
     const std::size_t taken = std::max(next, count);
     const std::size_t run = taken - next;
     *p = '\'';
@@ -248,65 +280,6 @@ std::size_t LayoutPlainBlock(TLine& line, const unsigned char* s, std::size_t co
     p += When(run != 0, run + 1);
     line = {p, line.Budget - units - run, run != 0};
     return taken;
-}
-
-// A block that may hold surrogate pairs and ill-formed sequences; returns 0 for one that is ill-formed.
-std::size_t LayoutCheckedBlock(TLine& line, const unsigned char* s, std::size_t count, const TByteClasses& classes,
-                               const TUnitText* texts) {
-    std::uint64_t codes = ~classes.Quotable & ~classes.Continuation & LowBits(count);
-    char* p = line.P;
-    bool open = line.InQuote;
-    std::size_t units = 0;
-    std::size_t next = 0;
-    bool wellFormed = true;
-    while (codes != 0) {
-        const std::size_t i = static_cast<std::size_t>(std::countr_zero(codes));
-        codes &= codes - 1;
-        const std::size_t run = i - next;
-        *p = '\'';
-        p += (run != 0) & !open;
-        CopyBlock(p, s + next);
-        p += run;
-        *p = '\'';
-        p += (run != 0) | open;
-        open = false;
-        const TScalar c = DecodeScalar(s + i);
-        wellFormed &= c.Length != 0;
-        const bool pair = c.Value >= 0x10000;
-        const char32_t offset = c.Value - 0x10000;
-        p = PutText(p, texts[(pair ? 0xD800 + (offset >> 10) : c.Value) & 0xFFFF]);
-        const TUnitText low = texts[0xDC00 + (offset & 0x3FF)];
-        StoreWord(p, low);
-        p += pair ? TextLength(low) : 0;
-        units += run + 1 + pair;
-        next = i + std::max<std::size_t>(c.Length, 1);
-    }
-    if (!wellFormed) return 0;
-    const std::size_t taken = std::max(next, count);
-    const std::size_t run = taken - next;
-    *p = '\'';
-    p += (run != 0) & !open;
-    CopyBlock(p, s + std::min(next, count));
-    p += run;
-    line = {p, line.Budget - units - run, open || run != 0};
-    return taken;
-}
-
-// Lays out the first `count` bytes at s when they are well-formed UTF-8, all at once, the codes found from the
-// classes of the bytes. Returns the bytes taken (more than count when the last character goes on), or 0 for bytes
-// that the exact layout must take. `left` bytes remain in the string and BlockReach are readable; count must be 1
-// to BlockBytes, at most left, and below the line's budget, which a surrogate pair at the end then still fits.
-inline std::size_t LayoutBlock(TLine& line, const unsigned char* s, std::size_t count, std::size_t left,
-                               const TUnitText* texts) {
-    const TByteClasses classes = ClassifyBytes(s);
-    const std::uint64_t inBlock = LowBits(count);
-    const std::uint64_t expected =
-        (classes.Leads & inBlock) << 1 | (classes.Leads3 & inBlock) << 2 | (classes.Leads4 & inBlock) << 3;
-    // Each continuation byte of the block belongs to a lead byte before it, and each lead byte has its own within
-    // the string.
-    if ((classes.Continuation & (inBlock | expected)) != expected || (expected & ~LowBits(left)) != 0) return 0;
-    if ((classes.Checked & inBlock) == 0) return LayoutPlainBlock(line, s, count, classes, texts);
-    return LayoutCheckedBlock(line, s, count, classes, texts);
 }
 
 // Lays out the UTF-8 (or ASCII) bytes from s to end, which StringReadSlack readable bytes follow.

@@ -89,6 +89,10 @@ TEST(TextLayout, StringsOfEachKind) {
         {"above U+10FFFF", "\xF4\x90\x80\x80", "#65533#65533#65533#65533"},
         {"a truncated character at the end", "ab\xE3\x81", "'ab'#65533#65533"},
         {"U+FFFD itself", "\xEF\xBF\xBD", "#65533"},
+        {"a code within the bytes a lead byte claims", "\xE3\x0A" "A", "#65533#10'A'"},
+        {"codes within the bytes of a cut four-byte lead", "x\xF0\x9F\r\n", "'x'#65533#65533#13#10"},
+        {"an apostrophe after a cut lead", "\xC3'", "#65533#39"},
+        {"codes right after a four-byte lead", "\xF0\r\n\t", "#65533#13#10#9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
