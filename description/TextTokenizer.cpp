@@ -590,8 +590,6 @@ void TTextTokenizer::NextStringPiece() {
 
 namespace {
 
-inline bool IsStop(std::uint8_t c) { return (Flags[c] & cfQuoteStop) != 0; }
-
 #if defined(__SSE2__)
 inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
@@ -601,6 +599,8 @@ inline unsigned QuoteStopMask(__m128i v) {
                                  _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
     return static_cast<unsigned>(_mm_movemask_epi8(stops));
 }
+#else
+inline bool IsStop(std::uint8_t c) { return (Flags[c] & cfQuoteStop) != 0; }
 #endif
 
 // Copies the quoted run at p to out as bytes, moving both behind it. Sixteen bytes go at a time: the window's
