@@ -5,7 +5,7 @@
 # that a change of the machine's load during the run falls on ours and the peers alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repetitions=${REPETITIONS:-5}
+repetitions=${REPETITIONS:-11}
 cmake --preset release >/dev/null
 cmake --build --preset release -j8 --target conversion_bench >/dev/null
 out=build/release/bench/compare.json
