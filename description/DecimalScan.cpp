@@ -17,13 +17,6 @@ constexpr std::size_t KeptDigits = 19;
 
 bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-std::uint64_t Load(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return word;
-}
-
 // The text's bytes from p on, eight at a time, the first in the lowest byte and zeros beyond the end. Never
 // reads outside the text: the last eight bytes are read and shifted when fewer than eight remain.
 class TWords {
@@ -32,9 +25,9 @@ public:
 
     std::uint64_t At(const char* p) const {
         auto rest = static_cast<std::size_t>(FEnd - p);
-        if (rest >= 8) return Load(p);
+        if (rest >= 8) return LoadTextWord(p);
         if (rest == 0) return 0;
-        if (FEnd - FBegin >= 8) return Load(FEnd - 8) >> (8 * (8 - rest));
+        if (FEnd - FBegin >= 8) return LoadTextWord(FEnd - 8) >> (8 * (8 - rest));
         std::uint64_t word = 0;
         for (std::size_t i = 0; i < rest; ++i)
             word |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
@@ -152,7 +145,7 @@ public:
     std::uint64_t Word(std::size_t i) const {
         if (FSize < 8) return FSmall >> (8 * i);
         std::size_t from = std::min(i, FSize - 8);
-        return Load(FText + from) >> (8 * (i - from));
+        return LoadTextWord(FText + from) >> (8 * (i - from));
     }
     // The value of count digits (at most 19) from offset i on.
     std::uint64_t DigitsValueAt(std::size_t i, std::size_t count) const {

@@ -1,9 +1,19 @@
 #pragma once
 // Decimal digits eight at a time, from a word that holds eight bytes of text, the first in its lowest byte.
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 inline constexpr std::uint64_t EightZeros = 0x3030303030303030;
+
+// The eight bytes of text at p as a word, the first in its lowest byte.
+inline std::uint64_t LoadTextWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
 
 // How many of the word's bytes are digits before the first one that is not. A byte below '0' borrows from the
 // bytes after it only, so those before it are tested exactly.

@@ -189,9 +189,7 @@ inline int HexValue(std::uint8_t c) { return HexValues[c]; }
 // How many of the eight bytes at p are decimal digits before the first that is none, and their value. The eight
 // bytes lie in the window or its padding.
 inline int ScanLeadingDigits(const char* p, std::uint32_t& value) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const std::uint64_t word = LoadTextWord(p);
     int count = LeadingDigits(word);
     value = count == 0 ? 0 : static_cast<std::uint32_t>(DigitsValue(word, count));
     return count;
@@ -482,9 +480,7 @@ void TTextTokenizer::NextValue() {
 void TTextTokenizer::ScanNumber() {
     bool negative = *FPos == '-';
     const char* digits = FPos + (negative ? 1 : 0);
-    std::uint64_t word;
-    std::memcpy(&word, digits, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    const std::uint64_t word = LoadTextWord(digits);
     int count = LeadingDigits(word);
     const char* p = digits + count;
     if (count == 8)
