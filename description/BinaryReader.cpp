@@ -115,13 +115,7 @@ double TBinaryReader::ReadDouble() {
     return value;
 }
 
-TExtended TBinaryReader::ReadExtended() {
-    const std::uint8_t* bytes = Take(10);
-    TExtended value;
-    value.Significand = LoadLittleEndian(bytes, 8);
-    value.SignExponent = static_cast<std::uint16_t>(LoadLittleEndian(bytes + 8, 2));
-    return value;
-}
+TExtended TBinaryReader::ReadExtended() { return TExtended::FromBytes(Take(10)); }
 
 std::string TBinaryReader::ReadShortString() {
     std::string s;

@@ -11,13 +11,6 @@ constexpr std::uint64_t IntegerBit = 0x8000000000000000ull;
 constexpr int ExtendedShift = 16383 + 63;
 } // namespace
 
-TExtended TExtended::FromBytes(const std::uint8_t bytes[10]) {
-    TExtended value;
-    for (int i = 0; i < 8; ++i) value.Significand |= std::uint64_t(bytes[i]) << (8 * i);
-    value.SignExponent = static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
-    return value;
-}
-
 std::array<std::uint8_t, 10> TExtended::ToBytes() const {
     std::array<std::uint8_t, 10> bytes{};
     for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(Significand >> (8 * i));

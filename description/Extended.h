@@ -2,7 +2,9 @@
 // The 80-bit extended-precision float of a binary description, held portably whatever the host's long double is.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,3 +29,16 @@ struct TExtended {
 
     friend bool operator==(const TExtended&, const TExtended&) = default;
 };
+
+// A little-endian host loads the bytes at once: the binary reader takes every extended value this way.
+inline TExtended TExtended::FromBytes(const std::uint8_t bytes[10]) {
+    TExtended value;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&value.Significand, bytes, 8);
+        std::memcpy(&value.SignExponent, bytes + 8, 2);
+    } else {
+        for (int i = 0; i < 8; ++i) value.Significand |= std::uint64_t(bytes[i]) << (8 * i);
+        value.SignExponent = static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
+    }
+    return value;
+}
