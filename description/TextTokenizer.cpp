@@ -83,10 +83,13 @@ inline bool HasFlag(const char* p, std::uint8_t flag) { return (Flags[ByteOf(p)]
 inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline __m128i Set16(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
 
+// The bytes that are decimal digits, all bits set: a signed compare on the shifted range.
+inline __m128i DigitBytes(__m128i v) { return _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10)); }
+
 // A 16-bit mask of the bytes that are ASCII letters, digits or "_": signed compares on shifted ranges.
 inline unsigned IdentifierMask(__m128i v) {
     __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, Set16(0x20)), Set16(0x80 - 'a')), Set16(0x80 + 26));
-    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10));
+    __m128i digit = DigitBytes(v);
     __m128i underscore = _mm_cmpeq_epi8(v, Set16('_'));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
 }
@@ -111,7 +114,7 @@ inline const char* FloatRunEnd(const char* p) {
 #if defined(__SSE2__)
     for (;;) {
         __m128i v = Load16(p);
-        __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10));
+        __m128i digit = DigitBytes(v);
         __m128i signOrPoint = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('.')), _mm_cmpeq_epi8(v, Set16('+'))),
                                            _mm_cmpeq_epi8(v, Set16('-')));
         // Either case of the exponent letter: only "E" and "e" give "e" with the 0x20 bit set.
@@ -444,7 +447,7 @@ inline bool TTextTokenizer::ScanAsciiIdentifierAhead() {
     unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
     if (stop == 0) return false;
     int start = std::countr_zero(stop);
-    __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10));
+    __m128i digit = DigitBytes(v);
     unsigned identifier = IdentifierMask(v);
     unsigned first = identifier & ~static_cast<unsigned>(_mm_movemask_epi8(digit));
     if ((first >> start & 1) == 0) return false;
