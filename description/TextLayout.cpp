@@ -13,11 +13,20 @@ const char DigitPairs[201] = "00010203040506070809101112131415161718192021222324
 namespace {
 constexpr std::size_t UnitsPerLine = 64;
 constexpr char32_t Replacement = 0xFFFD;
-// The most that one line of a string takes besides its indentation: 64 codes of six characters, " +" and CR LF.
-constexpr std::size_t MaxLineText = UnitsPerLine * 6 + 4;
+// The most that one unit of a string takes: "#" and five digits.
+constexpr std::size_t MaxUnitText = 6;
+// The most that one line of a string takes besides its indentation: 64 codes, " +" and CR LF.
+constexpr std::size_t MaxLineText = UnitsPerLine * MaxUnitText + 4;
 // A block of UTF-8 bytes laid out at once holds at most BlockBytes; BlockReach bytes from its start are read.
 constexpr std::size_t BlockBytes = 32;
 constexpr std::size_t BlockReach = 64;
+// A block is laid out before it is checked, so an ill-formed one stores more than the units that it is given:
+// each of its bytes may be a lead byte of four that puts a pair of codes, an apostrophe may open the block, and
+// the copy behind the last code reaches an apostrophe and a block further.
+constexpr std::size_t MaxBlockStore = BlockBytes * 2 * MaxUnitText + 1 + 1 + BlockBytes;
+// The room that each line is given: its whole text, or a block begun with two units of the line left, after at
+// most MaxUnitText characters for each unit before it.
+constexpr std::size_t LineRoom = std::max(MaxLineText, (UnitsPerLine - 2) * MaxUnitText + MaxBlockStore);
 
 inline char* PutText(char* p, TUnitText text) {
     StoreWord(p, text);
@@ -72,7 +81,7 @@ inline char* CloseQuote(const TLine& line) {
 class TStringLines {
 public:
     TStringLines(TTextBuffer& out, int level)
-        : FOut(out), FLevel(level + 1), FLine{out.Room(MaxLineText + 2 * IndentOf(FLevel) + 2), UnitsPerLine, false},
+        : FOut(out), FLevel(level + 1), FLine{out.Room(LineRoom + 2 * IndentOf(FLevel) + 2), UnitsPerLine, false},
           FFirst(FLine.P) {}
 
     TLine& Line() { return FLine; }
@@ -102,7 +111,7 @@ void TStringLines::Break() {
     p[0] = ' ';
     p[1] = '+';
     FOut.Commit(PutNewLine(p + 2, FLevel));
-    FLine = {FOut.Room(MaxLineText + IndentOf(FLevel)), UnitsPerLine, false};
+    FLine = {FOut.Room(LineRoom + IndentOf(FLevel)), UnitsPerLine, false};
 }
 
 // Units given by Load(i), i from 0 to count, one table look-up each and no branch on their kind.

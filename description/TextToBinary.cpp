@@ -19,11 +19,13 @@
 
 namespace {
 
+constexpr std::size_t MaxShortString = 255;
+
 // A name longer than a short string is cut to its first 255 bytes, and further back to the end of a whole
 // character and, for a dotted name, a whole part, so that the cut name is still one that the text can hold.
 std::string_view CutName(std::string_view name) {
-    if (name.size() <= 255) return name;
-    name = name.substr(0, 255);
+    if (name.size() <= MaxShortString) return name;
+    name = name.substr(0, MaxShortString);
     // A cut inside a UTF-8 character drops the character's bytes.
     std::size_t end = name.size();
     while (end > 0 && (static_cast<unsigned char>(name[end - 1]) & 0xC0) == 0x80) --end;
@@ -405,7 +407,8 @@ void TTextParser::WriteSetMember() {
         std::string_view name = FTokens.Text();
         // Without the byte-order mark an identifier holds ASCII letters only.
         if (!FTokens.IsUtf8() || IsAscii(name)) return FWriter.WriteShortString(name);
-        FWriter.WriteShortString(Utf16ToAnsi(Utf8ToUtf16(name)));
+        // A long member is cut at a whole character of the code page, so that it still reads back as a name.
+        FWriter.WriteShortString(Utf16ToAnsiWithin(Utf8ToUtf16(name), MaxShortString));
         return;
     }
     case TTokenKind::tkInteger:

@@ -114,3 +114,34 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     out.resize(static_cast<std::size_t>(length));
     return out;
 }
+
+namespace {
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The units of the character that begins at start: two for a surrogate pair, else one.
+std::size_t CharacterUnitsAt(std::u16string_view text, std::size_t start) {
+    return IsHighSurrogate(text[start]) && start + 1 < text.size() && IsLowSurrogate(text[start + 1]) ? 2 : 1;
+}
+
+// The units of the last character of text, which is not empty.
+std::size_t LastCharacterUnits(std::u16string_view text) {
+    const std::size_t last = text.size() - 1;
+    return IsLowSurrogate(text[last]) && last > 0 && IsHighSurrogate(text[last - 1]) ? 2 : 1;
+}
+
+} // namespace
+
+std::string Utf16ToAnsiWithin(std::u16string_view text, std::size_t limit) {
+    // Every character takes at least one byte, so no more than limit of them can fit.
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < text.size() && characters < limit; ++characters)
+        end += CharacterUnitsAt(text, end);
+    text = text.substr(0, end);
+    for (;;) {
+        std::string bytes = Utf16ToAnsi(text);
+        if (bytes.size() <= limit) return bytes;
+        text.remove_suffix(LastCharacterUnits(text));
+    }
+}

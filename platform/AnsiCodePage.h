@@ -15,6 +15,9 @@ std::string AnsiCodePageOfLocale(const char* localeName);
 std::u16string AnsiToUtf16(std::string_view bytes);
 // Encodes into the code page; characters it cannot hold become "?".
 std::string Utf16ToAnsi(std::u16string_view text);
+// Utf16ToAnsi of the longest run of whole characters from the start of text whose encoding takes at most limit
+// bytes, so that a text cut to a length still decodes to a beginning of itself.
+std::string Utf16ToAnsiWithin(std::u16string_view text, std::size_t limit);
 
 // Pins the code page, such as "windows-1252" or "Shift_JIS"; an empty name returns to the environment's choice.
 // Throws std::invalid_argument for a name that ICU does not know.

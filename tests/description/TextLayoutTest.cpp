@@ -162,6 +162,22 @@ TEST(TextLayout, AsciiStringsMatchTheReferenceLayout) {
     }
 }
 
+// A block of lead bytes that no continuation follows is laid out before it is found ill-formed; whatever the units
+// before it, what it stores stays within the room of its line, which a fresh buffer gives exactly.
+TEST(TextLayout, IllFormedBlocksStayWithinTheRoomOfTheirLine) {
+    for (unsigned char lead : {0xF0, 0xF1, 0xF4, 0xE0, 0xED, 0xC2, 0xFF, 0x80}) {
+        for (std::size_t before = 0; before < 64; ++before) {
+            for (const char* unit : {"x", "\x01"}) {
+                std::string bytes;
+                for (std::size_t k = 0; k < before; ++k) bytes += unit;
+                bytes += std::string(70, static_cast<char>(lead));
+                SCOPED_TRACE(testing::Message() << "lead " << int(lead) << " after " << before << " of " << int(unit[0]));
+                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(Utf8ToUtf16(bytes), 0));
+            }
+        }
+    }
+}
+
 TEST(TextLayout, QuotedStringsGoOutAtOnceOrNotAtAll) {
     struct TCase {
         const char* Name;

@@ -264,6 +264,22 @@ TEST(ConvertTextToBinary, SetMembersAreStoredInTheAnsiCodePage) {
     }
 }
 
+TEST(ConvertTextToBinary, ALongSetMemberIsCutAtAWholeCharacterOfTheCodePage) {
+    std::string member;
+    for (int i = 0; i < 300; ++i) member += "\xC3\xA9";
+    {
+        TAnsiCodePagePin pin("UTF-8");
+        std::string cut;
+        for (int i = 0; i < 127; ++i) cut += "\xC3\xA9";
+        EXPECT_EQ(Convert(Bom + PropertyText("[" + member + "]")), PropertyBinary(B({11}) + Short(cut) + B({0})));
+    }
+    {
+        TAnsiCodePagePin pin("windows-1252");
+        EXPECT_EQ(Convert(Bom + PropertyText("[" + member + "]")),
+                  PropertyBinary(B({11}) + Short(std::string(255, '\xE9')) + B({0})));
+    }
+}
+
 TEST(ConvertTextToBinary, ReportsGrammarErrorsWithTheirLine) {
     const TErrorCase cases[] = {
         {"empty text", "", "1 行で OBJECT が必要です"},

@@ -61,3 +61,29 @@ TEST(AnsiCodePage, IllFormedUtf8DecodesToReplacementCharacters) {
     EXPECT_TRUE(AnsiCodePageIsUtf8());
     EXPECT_EQ(AnsiToUtf16("a\x80" "b"), u"a\uFFFDb");
 }
+
+TEST(AnsiCodePage, AnEncodingWithinALimitEndsAtAWholeCharacter) {
+    struct Case {
+        const char* codePage;
+        std::u16string text;
+        std::size_t limit;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8", u"ab\u00E9", 3, "ab"},
+        {"UTF-8", u"ab\u00E9", 4, "ab\xC3\xA9"},
+        {"UTF-8", u"a\U0001F600", 4, "a"},
+        {"UTF-8", u"a\U0001F600", 5, "a\xF0\x9F\x98\x80"},
+        {"UTF-8", u"plain", 3, "pla"},
+        {"Shift_JIS", u"a\u3042\u3042", 4, "a\x82\xA0"},
+        {"windows-1252", u"caf\u00E9s", 4, "caf\xE9"},
+        {"windows-1252", u"a\U0001F600b", 2, "a?"},
+        {"UTF-8", u"", 0, ""},
+        {"UTF-8", u"\u00E9", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.codePage << " within " << c.limit);
+        TAnsiCodePagePin pin(c.codePage);
+        EXPECT_EQ(Utf16ToAnsiWithin(c.text, c.limit), c.bytes);
+    }
+}
