@@ -274,7 +274,7 @@ void TTextParser::ParseProperty() {
     std::string_view name = FTokens.Text();
     if (FTokens.SkipEqualsOnLine()) {
         // The window has stayed, so the name is written from it.
-        FWriter.WriteShortString(name);
+        FWriter.WriteShortString(CutName(name));
         FTokens.NextValue();
         return ParseValue();
     }

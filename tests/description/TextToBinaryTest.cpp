@@ -30,6 +30,13 @@ std::string B(std::initializer_list<int> values) {
 
 std::string Short(std::string_view s) { return static_cast<char>(s.size()) + std::string(s); }
 
+std::string Repeat(std::string_view piece, int count) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
 const std::string Signature = "TPF0";
 const std::string Bom = "\xEF\xBB\xBF";
 
@@ -135,6 +142,10 @@ TEST(ConvertTextToBinary, ReadsHeadersFlagsAndChildren) {
         {"long names cut to 255 bytes", "object A: T" + std::string(300, 'n') + " P" + std::string(300, 'p') + " = v" + std::string(300, 'v') + " end",
          Signature + B({0xF0}) + Short("T" + std::string(254, 'n')) + Short("A") + Short("P" + std::string(254, 'p')) + B({7}) +
              Short("v" + std::string(254, 'v')) + ends},
+        {"a long name cut at a whole character, with its value on its line", Bom + "object A: TA\n  " + Repeat("é", 150) + " = 1\nend",
+         Signature + Short("TA") + Short("A") + Short(Repeat("é", 127)) + B({2, 1}) + ends},
+        {"a long name cut at a whole character, with its value below", Bom + "object A: TA\n  " + Repeat("é", 150) + "\n  = 1\nend",
+         Signature + Short("TA") + Short("A") + Short(Repeat("é", 127)) + B({2, 1}) + ends},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,13 +276,11 @@ TEST(ConvertTextToBinary, SetMembersAreStoredInTheAnsiCodePage) {
 }
 
 TEST(ConvertTextToBinary, ALongSetMemberIsCutAtAWholeCharacterOfTheCodePage) {
-    std::string member;
-    for (int i = 0; i < 300; ++i) member += "\xC3\xA9";
+    const std::string member = Repeat("\xC3\xA9", 300);
     {
         TAnsiCodePagePin pin("UTF-8");
-        std::string cut;
-        for (int i = 0; i < 127; ++i) cut += "\xC3\xA9";
-        EXPECT_EQ(Convert(Bom + PropertyText("[" + member + "]")), PropertyBinary(B({11}) + Short(cut) + B({0})));
+        EXPECT_EQ(Convert(Bom + PropertyText("[" + member + "]")),
+                  PropertyBinary(B({11}) + Short(Repeat("\xC3\xA9", 127)) + B({0})));
     }
     {
         TAnsiCodePagePin pin("windows-1252");
@@ -375,30 +384,24 @@ TEST(ConvertTextToBinary, BoundsTheNesting) {
         std::string text;
         const char* message;
     };
-    auto repeat = [](const std::string& piece, int count) {
-        std::string s;
-        s.reserve(piece.size() * count);
-        for (int i = 0; i < count; ++i) s += piece;
-        return s;
-    };
     const int million = 1000000;
     const Case cases[] = {
-        {"a million lists", "object A: TA\n  P =\n" + repeat("(\n", million), "1002 行で 入れ子が深すぎます"},
-        {"a million collection items", "object A: TA\n  P = <\n" + repeat("item P = <\n", million), "502 行で 入れ子が深すぎます"},
-        {"a million objects", repeat("object A: TA\n", million), "1001 行で 入れ子が深すぎます"},
-        {"a million collections without items", "object A: TA\n  P =\n" + repeat("<\n", million), "4 行で item が必要です"},
+        {"a million lists", "object A: TA\n  P =\n" + Repeat("(\n", million), "1002 行で 入れ子が深すぎます"},
+        {"a million collection items", "object A: TA\n  P = <\n" + Repeat("item P = <\n", million), "502 行で 入れ子が深すぎます"},
+        {"a million objects", Repeat("object A: TA\n", million), "1001 行で 入れ子が深すぎます"},
+        {"a million collections without items", "object A: TA\n  P =\n" + Repeat("<\n", million), "4 行で item が必要です"},
         {"objects, lists and items together",
-         repeat("object A: TA\n", 500) + "  P = (\n" + repeat("<item Q = (\n", 300), "668 行で 入れ子が深すぎます"},
-        {"one list too many", "object A: TA\n  P = " + repeat("(", MaxNestingDepth), "2 行で 入れ子が深すぎます"},
+         Repeat("object A: TA\n", 500) + "  P = (\n" + Repeat("<item Q = (\n", 300), "668 行で 入れ子が深すぎます"},
+        {"one list too many", "object A: TA\n  P = " + Repeat("(", MaxNestingDepth), "2 行で 入れ子が深すぎます"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW_MSG(Convert(c.text), EParserError, c.message);
     }
     // Exactly as deep as allowed.
-    std::string objects = repeat("object A: TA\n", MaxNestingDepth) + repeat("end\n", MaxNestingDepth);
+    std::string objects = Repeat("object A: TA\n", MaxNestingDepth) + Repeat("end\n", MaxNestingDepth);
     EXPECT_NO_THROW(Convert(objects));
-    std::string lists = "object A: TA\n  P = " + repeat("(", MaxNestingDepth - 1) + repeat(")", MaxNestingDepth - 1) + "\nend";
+    std::string lists = "object A: TA\n  P = " + Repeat("(", MaxNestingDepth - 1) + Repeat(")", MaxNestingDepth - 1) + "\nend";
     std::string binary = Convert(lists);
     EXPECT_EQ(binary.size(), Signature.size() + 7 + 2 * (MaxNestingDepth - 1) + 2);
 }
