@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and the sanitizer configurations and runs every test in both.
+# Installs what is missing, builds the release, the sanitizer and the portable (no SSE2) configurations and runs every
+# test in each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
-for preset in release debug; do
+for preset in release debug portable; do
     echo "== $preset: build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"

@@ -9,6 +9,23 @@
 #include <string>
 #include <utility>
 
+namespace {
+
+// The head's value as digits without trailing zeros and the power of ten of the last one.
+std::pair<std::string, std::int64_t> HeadDigits(const TDecimalHead& head) {
+    if (head.Mantissa == 0) return {"", 0};
+    std::string digits = std::to_string(head.Mantissa);
+    std::int64_t exponent = head.Exponent;
+    while (digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    return {digits, exponent};
+}
+
+} // namespace
+
+// The trailing zeros of a value may stay in the mantissa or go to the exponent, so the values are compared.
 TEST(DecimalScan, KeepsNineteenSignificantDigitsAndThePowerOfTen) {
     struct Case {
         const char* text;
@@ -65,8 +82,10 @@ TEST(DecimalScan, KeepsNineteenSignificantDigitsAndThePowerOfTen) {
         SCOPED_TRACE(c.text);
         TDecimalHead head;
         ASSERT_TRUE(ScanDecimal(c.text, head));
-        EXPECT_EQ(head.Mantissa, c.mantissa);
-        EXPECT_EQ(head.Exponent, c.exponent);
+        TDecimalHead expected;
+        expected.Mantissa = c.mantissa;
+        expected.Exponent = c.exponent;
+        EXPECT_EQ(HeadDigits(head), HeadDigits(expected));
         EXPECT_EQ(head.Negative, c.negative);
         EXPECT_EQ(head.Truncated, c.truncated);
     }
@@ -126,18 +145,6 @@ TEST(DecimalScan, ReadsNoByteBehindTokensOfAnyLength) {
 }
 
 namespace {
-
-// The head's value as digits without trailing zeros and the power of ten of the last one.
-std::pair<std::string, std::int64_t> HeadDigits(const TDecimalHead& head) {
-    if (head.Mantissa == 0) return {"", 0};
-    std::string digits = std::to_string(head.Mantissa);
-    std::int64_t exponent = head.Exponent;
-    while (digits.back() == '0') {
-        digits.pop_back();
-        ++exponent;
-    }
-    return {digits, exponent};
-}
 
 std::string RandomToken(std::mt19937_64& random) {
     static const char alphabet[] = "0000123456789999..--+eE \x01\xb0";
