@@ -1,7 +1,7 @@
 #include "BenchForms.h"
 
-#include "description/BinaryWriter.h"
-#include "description/Extended.h"
+#include "paneldesc/binary/BinaryWriter.h"
+#include "paneldesc/numbers/Extended.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "BenchForms.h"
 #include "BenchGenerator.h"
 
-#include "description/BinaryToText.h"
-#include "platform/Stream.h"
+#include "paneldesc/textwriter/BinaryToText.h"
+#include "paneldesc/core/Stream.h"
 
 #include <memory>
 

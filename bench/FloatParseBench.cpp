@@ -1,9 +1,9 @@
 // The decimal-to-binary conversions alone, on the floating numbers of the rich document.
 #include "BenchSupport.h"
 
-#include "description/FloatParse.h"
-#include "description/TextTokenizer.h"
-#include "platform/Stream.h"
+#include "paneldesc/numbers/FloatParse.h"
+#include "paneldesc/textreader/TextTokenizer.h"
+#include "paneldesc/core/Stream.h"
 
 #include <string>
 #include <string_view>

@@ -2,14 +2,14 @@
 // ConvertBinaryToText, and ConvertTextToBinary and ReadComponent onto a fresh panel.
 #include "BenchSupport.h"
 
-#include "description/BinaryToText.h"
-#include "description/ReadComponent.h"
-#include "description/TextToBinary.h"
-#include "description/WriteComponent.h"
-#include "platform/Application.h"
-#include "platform/Panel.h"
-#include "platform/Stream.h"
-#include "window/Unit1.h"
+#include "paneldesc/textwriter/BinaryToText.h"
+#include "paneldesc/streaming/ReadComponent.h"
+#include "paneldesc/textreader/TextToBinary.h"
+#include "paneldesc/streaming/WriteComponent.h"
+#include "paneldesc/components/Application.h"
+#include "paneldesc/components/Panel.h"
+#include "paneldesc/core/Stream.h"
+#include "paneldesc/window/Unit1.h"
 
 namespace {
 

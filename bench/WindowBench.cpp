@@ -3,7 +3,7 @@
 // does, with no tokenizing. Against read/ours of the same document it is the window's share of the reading time.
 #include "BenchSupport.h"
 
-#include "platform/Stream.h"
+#include "paneldesc/core/Stream.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 #include "Checks.h"
 
-#include "description/BinaryToText.h"
-#include "description/TextToBinary.h"
-#include "description/WriteComponent.h"
-#include "platform/Application.h"
-#include "window/PanelCommands.h"
-#include "window/Unit1.h"
-#include "platform/Errors.h"
-#include "platform/Stream.h"
+#include "paneldesc/textwriter/BinaryToText.h"
+#include "paneldesc/textreader/TextToBinary.h"
+#include "paneldesc/streaming/WriteComponent.h"
+#include "paneldesc/components/Application.h"
+#include "paneldesc/window/PanelCommands.h"
+#include "paneldesc/window/Unit1.h"
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Stream.h"
 
 #include <stdexcept>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the unit tests.
 
-#include "platform/Stream.h"
+#include "paneldesc/core/Stream.h"
 
 #include <gtest/gtest.h>
 

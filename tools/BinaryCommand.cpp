@@ -1,5 +1,5 @@
 #include "BinaryCommand.h"
 
-#include "description/TextToBinary.h"
+#include "paneldesc/textreader/TextToBinary.h"
 
 void RunBinaryCommand(TStream& input, TStream& output) { ConvertTextToBinary(input, output); }

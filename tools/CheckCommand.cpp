@@ -1,7 +1,7 @@
 #include "CheckCommand.h"
 
-#include "description/TextToBinary.h"
-#include "platform/Stream.h"
+#include "paneldesc/textreader/TextToBinary.h"
+#include "paneldesc/core/Stream.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "RestoreCommand.h"
 
-#include "description/BinaryToText.h"
-#include "description/WriteComponent.h"
-#include "platform/Application.h"
-#include "platform/Stream.h"
-#include "window/PanelCommands.h"
-#include "window/Unit1.h"
+#include "paneldesc/textwriter/BinaryToText.h"
+#include "paneldesc/streaming/WriteComponent.h"
+#include "paneldesc/components/Application.h"
+#include "paneldesc/core/Stream.h"
+#include "paneldesc/window/PanelCommands.h"
+#include "paneldesc/window/Unit1.h"
 
 // The steps of the Restore command on a window in its design state, without the file, the memo and the pause:
 // the window's panel is freed, a fresh panel owned by the window is placed in it, the text is converted and

@@ -1,5 +1,5 @@
 #include "TextCommand.h"
 
-#include "description/BinaryToText.h"
+#include "paneldesc/textwriter/BinaryToText.h"
 
 void RunTextCommand(TStream& input, TStream& output) { ConvertBinaryToText(input, output); }

@@ -1,8 +1,8 @@
 // panel-desc: converts, checks and restores panel descriptions from the command line.
 #include "Commands.h"
 
-#include "platform/Errors.h"
-#include "platform/Stream.h"
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Stream.h"
 
 #include <cerrno>
 #include <cstdio>

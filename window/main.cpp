@@ -1,13 +1,13 @@
 // The program: the main block that starts the application with its main window Form1 and runs it.
 
-#include "window/Unit1.h"
+#include "paneldesc/window/Unit1.h"
 
-#include "platform/qt/Conversions.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/ProgramIcon.h"
-#include "platform/qt/QtApplication.h"
-#include "platform/qt/Startup.h"
-#include "platform/qt/TrappingApplication.h"
+#include "paneldesc/qt/Conversions.h"
+#include "paneldesc/qt/Fonts.h"
+#include "paneldesc/qt/ProgramIcon.h"
+#include "paneldesc/qt/QtApplication.h"
+#include "paneldesc/qt/Startup.h"
+#include "paneldesc/qt/TrappingApplication.h"
 
 #include <exception>
 

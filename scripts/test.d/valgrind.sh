@@ -5,7 +5,7 @@ cd "$(dirname "$0")/../.."
 # These tests take the host's 80-bit long double arithmetic as their oracle; valgrind emulates it with only
 # double precision, so they run in the other builds only.
 host_oracle_tests="FloatParse.SixteenDigitsSurviveTheExtendedRoundTrip:FloatParse.AgreesWithTheCLibraryOnRandomDecimals"
-for program in build/release/tests/platform_tests build/release/tests/description_tests \
+for program in build/release/tests/{core,components,numbers,binary,textreader,textwriter,roundtrip,streaming}_tests \
                build/release/tests/window_tests build/release/tests/fuzz_regression_tests; do
     [ -x "$program" ] || continue
     echo "-- memcheck $(basename "$program")"

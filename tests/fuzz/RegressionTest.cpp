@@ -1,4 +1,4 @@
-#include "fuzz/Checks.h"
+#include "Checks.h"
 
 #include <gtest/gtest.h>
 

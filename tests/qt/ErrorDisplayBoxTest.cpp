@@ -1,8 +1,8 @@
-#include "tests/qt/WindowFixture.h"
+#include "qt/WindowFixture.h"
 
-#include "platform/Errors.h"
-#include "platform/Messages.h"
-#include "platform/qt/ErrorBox.h"
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Messages.h"
+#include "paneldesc/qt/ErrorBox.h"
 
 #include <QMessageBox>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "platform/qt/Fonts.h"
+#include "paneldesc/qt/Fonts.h"
 
-#include "tests/qt/QtTestMain.h"
+#include "qt/QtTestMain.h"
 
 #include <QFontInfo>
 #include <QGlyphRun>

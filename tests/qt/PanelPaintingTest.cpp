@@ -1,6 +1,6 @@
-#include "platform/qt/PanelPainting.h"
+#include "paneldesc/qt/PanelPainting.h"
 
-#include "platform/qt/Fonts.h"
+#include "paneldesc/qt/Fonts.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/qt/ProgramIcon.h"
+#include "paneldesc/qt/ProgramIcon.h"
 
 #include <QImage>
 #include <QPixmap>

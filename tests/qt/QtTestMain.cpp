@@ -1,10 +1,10 @@
 // Runs the tests of the on-screen side inside one application object on the offscreen platform.
 // --screen=FILE names the offscreen screen configuration and --expected-dpi=N the density it gives.
 
-#include "tests/qt/QtTestMain.h"
+#include "qt/QtTestMain.h"
 
-#include "platform/qt/Fonts.h"
-#include "platform/qt/TrappingApplication.h"
+#include "paneldesc/qt/Fonts.h"
+#include "paneldesc/qt/TrappingApplication.h"
 
 #include <gtest/gtest.h>
 

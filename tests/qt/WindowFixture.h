@@ -1,16 +1,16 @@
 #pragma once
 // The main window built from its stored layout with its on-screen peers, for the tests of the Qt side.
 
-#include "window/Unit1.h"
+#include "paneldesc/window/Unit1.h"
 
-#include "platform/qt/ButtonPeer.h"
-#include "platform/qt/Conversions.h"
-#include "platform/qt/Fonts.h"
-#include "platform/qt/FormPeer.h"
-#include "platform/qt/MemoPeer.h"
-#include "platform/qt/PanelPeer.h"
-#include "platform/qt/QtApplication.h"
-#include "platform/qt/TrappingApplication.h"
+#include "paneldesc/qt/ButtonPeer.h"
+#include "paneldesc/qt/Conversions.h"
+#include "paneldesc/qt/Fonts.h"
+#include "paneldesc/qt/FormPeer.h"
+#include "paneldesc/qt/MemoPeer.h"
+#include "paneldesc/qt/PanelPeer.h"
+#include "paneldesc/qt/QtApplication.h"
+#include "paneldesc/qt/TrappingApplication.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "tests/qt/WindowFixture.h"
+#include "qt/WindowFixture.h"
 
 #include <QFontInfo>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "window/Layout.h"
-#include "window/Unit1.h"
+#include "paneldesc/window/Layout.h"
+#include "paneldesc/window/Unit1.h"
 
-#include "platform/MulDiv.h"
+#include "paneldesc/components/MulDiv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "window/PanelCommands.h"
+#include "paneldesc/window/PanelCommands.h"
 
-#include "platform/Application.h"
-#include "platform/Errors.h"
-#include "platform/Unicode.h"
-#include "window/Unit1.h"
+#include "paneldesc/components/Application.h"
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Unicode.h"
+#include "paneldesc/window/Unit1.h"
 
 #include "TestSupport.h"
 

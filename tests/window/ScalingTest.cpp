@@ -1,4 +1,4 @@
-#include "window/Layout.h"
+#include "paneldesc/window/Layout.h"
 
 #include <gtest/gtest.h>
 

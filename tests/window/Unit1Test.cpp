@@ -1,7 +1,7 @@
-#include "window/Unit1.h"
+#include "paneldesc/window/Unit1.h"
 
-#include "platform/Application.h"
-#include "platform/Errors.h"
+#include "paneldesc/components/Application.h"
+#include "paneldesc/core/Errors.h"
 
 #include "TestSupport.h"
 

@@ -1,0 +1,457 @@
+#include "paneldesc/textreader/TextToBinary.h"
+
+#include "paneldesc/binary/BinaryWriter.h"
+#include "paneldesc/numbers/FloatParse.h"
+#include "paneldesc/textreader/JoinedText.h"
+#include "paneldesc/textreader/TextTokenizer.h"
+#include "paneldesc/binary/ValueType.h"
+
+#include "paneldesc/core/AnsiCodePage.h"
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Messages.h"
+#include "paneldesc/core/Stream.h"
+#include "paneldesc/core/Unicode.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t MaxShortString = 255;
+
+// A name longer than a short string is cut to its first 255 bytes, and further back to the end of a whole
+// character and, for a dotted name, a whole part, so that the cut name is still one that the text can hold.
+std::string_view CutName(std::string_view name) {
+    if (name.size() <= MaxShortString) return name;
+    name = name.substr(0, MaxShortString);
+    // A cut inside a UTF-8 character drops the character's bytes.
+    std::size_t end = name.size();
+    while (end > 0 && (static_cast<unsigned char>(name[end - 1]) & 0xC0) == 0x80) --end;
+    if (end > 0 && static_cast<unsigned char>(name[end - 1]) >= 0xC0) {
+        std::size_t length = static_cast<unsigned char>(name[end - 1]) >= 0xF0 ? 4
+                             : static_cast<unsigned char>(name[end - 1]) >= 0xE0 ? 3 : 2;
+        if (end - 1 + length > name.size()) name = name.substr(0, end - 1);
+    }
+    while (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    return name;
+}
+
+// What the grammar requires at a place, each with its message.
+enum class TExpected : std::uint8_t { Identifier, Equals, CloseBracket, Comma, Number, String, Object, Item, Value };
+
+// Where the parser stands: in an object's properties or children, in a list, a collection, or an item's properties.
+enum class TFrame : std::uint8_t { Properties, Children, List, Collection, ItemProperties };
+
+[[noreturn]] void InvalidInteger(std::string_view text) {
+    throw EConvertError(Format(Messages::SInvalidInteger, {text}));
+}
+
+// A decimal integer with an optional "-", or "$" and up to 64 bits of hexadecimal digits taken as two's complement.
+std::int64_t IntegerValue(std::string_view text) {
+    std::size_t i = 0;
+    std::uint64_t magnitude = 0;
+    if (!text.empty() && text[0] == '$') {
+        if (text.size() == 1) InvalidInteger(text);
+        for (i = 1; i < text.size(); ++i) {
+            char c = text[i];
+            int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            if (magnitude >> 60 != 0) InvalidInteger(text);
+            magnitude = magnitude * 16 + std::uint64_t(digit);
+        }
+        return static_cast<std::int64_t>(magnitude);
+    }
+    bool negative = !text.empty() && text[0] == '-';
+    i = negative ? 1 : 0;
+    if (i == text.size()) InvalidInteger(text);
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') InvalidInteger(text);
+        std::uint64_t digit = std::uint64_t(c - '0');
+        if (magnitude > (limit - digit) / 10) InvalidInteger(text);
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative) return static_cast<std::int64_t>(magnitude);
+    return magnitude == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+}
+
+// The first character of a string as UTF-16 units (one, or a surrogate pair).
+std::u16string FirstCharacter(std::u16string_view units) {
+    bool pair = units.size() >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF;
+    return std::u16string(units.substr(0, pair ? 2 : 1));
+}
+
+class TTextParser {
+public:
+    TTextParser(TStream& source, TStream& target) : FTokens(source), FWriter(target) {}
+    void Run();
+
+private:
+    void Step();
+    void Open(TFrame frame);
+    void Close();
+    void BeginObject();
+    void BeginItem();
+    std::int32_t ReadBracketedInteger();
+    // The value of the current integer token: most have been valued by the scan already.
+    std::int64_t IntegerToken() const {
+        return FTokens.IsSmallInteger() ? FTokens.SmallIntegerValue() : IntegerValue(FTokens.Text());
+    }
+    void ParseProperty();
+    void ParseValue();
+    void ParseIdentifierValue();
+    void ParseFloat();
+    void ParseString();
+    void ParseSet();
+    void WriteSetMember();
+    void ParseBinary();
+    bool AtObjectKeyword() const;
+    bool Matches(TExpected what) const;
+    void Expect(TExpected what) {
+        if (!Matches(what)) Fail(what);
+    }
+    [[noreturn]] void Fail(TExpected what) const;
+
+    TTextTokenizer FTokens;
+    TBinaryWriter FWriter;
+    std::vector<TFrame> FFrames;
+    int FDepth = 0;
+    std::string FName;
+    std::string FClassName;
+    std::string FBytes;
+};
+
+void TTextParser::Run() {
+    FWriter.WriteSignature();
+    BeginObject();
+    while (!FFrames.empty()) Step();
+    FWriter.Flush();
+}
+
+// Tested in order of frequency: a chain of tests foresees the frames' alternation better than a jump table.
+void TTextParser::Step() {
+    const TFrame frame = FFrames.back();
+    if (frame == TFrame::Properties) {
+        if (!FTokens.MayEndProperties() || (!FTokens.IsWord("end") && !AtObjectKeyword())) return ParseProperty();
+        FWriter.WriteListEnd();
+        FFrames.back() = TFrame::Children;
+        return;
+    }
+    if (frame == TFrame::List) {
+        if (!FTokens.IsSymbol(')')) return ParseValue();
+    } else if (frame == TFrame::ItemProperties) {
+        if (!FTokens.IsWord("end")) return ParseProperty();
+    } else if (frame == TFrame::Collection) {
+        if (!FTokens.IsSymbol('>')) return BeginItem();
+    } else if (!FTokens.IsWord("end")) {
+        return BeginObject();
+    }
+    // The closing token of the frame: for the root object, the token behind its "end" is scanned too.
+    FWriter.WriteListEnd();
+    Close();
+    FTokens.Next();
+}
+
+// Objects, lists, collections and collection items each count toward the nesting depth, as each raises the
+// writer's indentation by one level.
+void TTextParser::Open(TFrame frame) {
+    if (FDepth >= MaxNestingDepth) FTokens.Error(Messages::SNestingTooDeep);
+    ++FDepth;
+    FFrames.push_back(frame);
+}
+
+void TTextParser::Close() {
+    --FDepth;
+    FFrames.pop_back();
+}
+
+bool TTextParser::AtObjectKeyword() const {
+    return FTokens.IsWord("object") || FTokens.IsWord("inherited") || FTokens.IsWord("inline");
+}
+
+bool TTextParser::Matches(TExpected what) const {
+    switch (what) {
+    case TExpected::Identifier:
+        return FTokens.Kind() == TTokenKind::tkIdentifier;
+    case TExpected::Equals:
+        return FTokens.IsSymbol('=');
+    case TExpected::CloseBracket:
+        return FTokens.IsSymbol(']');
+    case TExpected::Comma:
+        return FTokens.IsSymbol(',');
+    case TExpected::Number:
+        return FTokens.Kind() == TTokenKind::tkInteger;
+    case TExpected::String:
+        return FTokens.Kind() == TTokenKind::tkString;
+    case TExpected::Object:
+        return AtObjectKeyword();
+    case TExpected::Item:
+        return FTokens.IsWord("item");
+    case TExpected::Value:
+        break;
+    }
+    return false;
+}
+
+void TTextParser::Fail(TExpected what) const {
+    switch (what) {
+    case TExpected::Identifier:
+        FTokens.Error(Messages::SIdentifierExpected);
+    case TExpected::Equals:
+        FTokens.Error(Format(Messages::SCharExpected, {"="}));
+    case TExpected::CloseBracket:
+        FTokens.Error(Format(Messages::SCharExpected, {"]"}));
+    case TExpected::Comma:
+        FTokens.Error(Format(Messages::SCharExpected, {","}));
+    case TExpected::Number:
+        FTokens.Error(Messages::SNumberExpected);
+    case TExpected::String:
+        FTokens.Error(Messages::SStringExpected);
+    case TExpected::Object:
+        FTokens.Error(Format(Messages::SSymbolExpected, {"OBJECT"}));
+    case TExpected::Item:
+        FTokens.Error(Format(Messages::SSymbolExpected, {"item"}));
+    case TExpected::Value:
+        break;
+    }
+    FTokens.Error(Messages::SInvalidPropertyValue);
+}
+
+void TTextParser::BeginObject() {
+    Expect(TExpected::Object);
+    std::uint8_t flags = FTokens.IsWord("inherited") ? ffInherited : FTokens.IsWord("inline") ? ffInline : 0;
+    Open(TFrame::Properties);
+    FTokens.Next();
+    Expect(TExpected::Identifier);
+    FName = FTokens.Text();
+    FTokens.Next();
+    if (FTokens.IsSymbol(':')) {
+        FTokens.Next();
+        Expect(TExpected::Identifier);
+        FClassName = FTokens.Text();
+        FTokens.Next();
+    } else {
+        FClassName.swap(FName);
+        FName.clear();
+    }
+    std::int32_t childPosition = 0;
+    if (FTokens.IsSymbol('[')) {
+        childPosition = ReadBracketedInteger();
+        // A negative child position is dropped.
+        if (childPosition >= 0) flags |= ffChildPos;
+    }
+    FWriter.WritePrefixAndHeader(flags, childPosition, CutName(FClassName), CutName(FName));
+}
+
+void TTextParser::BeginItem() {
+    Expect(TExpected::Item);
+    Open(TFrame::ItemProperties);
+    FTokens.Next();
+    if (FTokens.IsSymbol('[')) {
+        std::int32_t index = ReadBracketedInteger();
+        if (index != -1) FWriter.WriteInteger(index);
+    }
+    FWriter.WriteValueType(TValueType::vaList);
+}
+
+// "[", an integer token that fits 32 bits, "]"; the token behind is current afterwards.
+std::int32_t TTextParser::ReadBracketedInteger() {
+    FTokens.Next();
+    Expect(TExpected::Number);
+    std::int64_t value = IntegerToken();
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        InvalidInteger(FTokens.Text());
+    FTokens.Next();
+    Expect(TExpected::CloseBracket);
+    FTokens.Next();
+    return static_cast<std::int32_t>(value);
+}
+
+void TTextParser::ParseProperty() {
+    Expect(TExpected::Identifier);
+    std::string_view name = FTokens.Text();
+    if (FTokens.SkipEqualsOnLine()) {
+        // The window has stayed, so the name is written from it.
+        FWriter.WriteShortString(CutName(name));
+        FTokens.NextValue();
+        return ParseValue();
+    }
+    FName = FTokens.Text();
+    FTokens.Next();
+    while (FTokens.IsSymbol('.')) {
+        FTokens.Next();
+        Expect(TExpected::Identifier);
+        FName += '.';
+        FName += FTokens.Text();
+        FTokens.Next();
+    }
+    Expect(TExpected::Equals);
+    FTokens.NextValue();
+    FWriter.WriteShortString(CutName(FName));
+    ParseValue();
+}
+
+// Tested in the order of their frequency, by conditions rather than a jump table: each condition follows from
+// the branches that scanned the token, which lets them be foreseen.
+void TTextParser::ParseValue() {
+    TTokenKind kind = FTokens.Kind();
+    if (kind == TTokenKind::tkInteger) {
+        FWriter.WriteInteger(IntegerToken());
+        return FTokens.Next();
+    }
+    if (kind == TTokenKind::tkIdentifier) return ParseIdentifierValue();
+    if (kind == TTokenKind::tkString) return ParseString();
+    if (kind == TTokenKind::tkFloat) {
+        ParseFloat();
+        return FTokens.Next();
+    }
+    if (kind == TTokenKind::tkSymbol) {
+        if (FTokens.IsSymbol('[')) return ParseSet();
+        if (FTokens.IsSymbol('{')) return ParseBinary();
+        if (FTokens.IsSymbol('(')) {
+            Open(TFrame::List);
+            FWriter.WriteValueType(TValueType::vaList);
+            return FTokens.Next();
+        }
+        if (FTokens.IsSymbol('<')) {
+            Open(TFrame::Collection);
+            FWriter.WriteValueType(TValueType::vaCollection);
+            return FTokens.Next();
+        }
+    }
+    Fail(TExpected::Value);
+}
+
+void TTextParser::ParseIdentifierValue() {
+    // The name stays in the window unless dotted parts follow.
+    std::string_view name = FTokens.Text();
+    if (FTokens.DotFollows()) {
+        FName = name;
+        while (FTokens.AppendDottedPart(FName)) {
+        }
+        name = FName;
+    }
+    // Null is stored as a byte 0, which inside a list would read as the list's end.
+    if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, "Null")) Fail(TExpected::Value);
+    FWriter.WriteIdent(CutName(name));
+    FTokens.Next();
+}
+
+void TTextParser::ParseFloat() {
+    std::string_view text = FTokens.Text();
+    switch (FTokens.Suffix()) {
+    case 'S':
+    case 's': {
+        float value = ParseSingle(text);
+        FWriter.WriteValueType(TValueType::vaSingle);
+        FWriter.WriteSingle(value);
+        return;
+    }
+    case 'C':
+    case 'c': {
+        std::int64_t count = ParseCurrency(text);
+        FWriter.WriteValueType(TValueType::vaCurrency);
+        FWriter.WriteInt64(count);
+        return;
+    }
+    case 'D':
+    case 'd': {
+        double value = ParseDouble(text);
+        FWriter.WriteValueType(TValueType::vaDate);
+        FWriter.WriteDouble(value);
+        return;
+    }
+    default: {
+        TExtended value = ParseExtended(text);
+        FWriter.WriteValueType(TValueType::vaExtended);
+        FWriter.WriteExtended(value);
+        return;
+    }
+    }
+}
+
+// A string and any number of "+" and string, joined by the tokenizer; the kind follows from the joined content.
+void TTextParser::ParseString() {
+    while (FTokens.SkipPlus()) {
+        FTokens.NextStringPiece();
+        Expect(TExpected::String);
+    }
+    WriteJoinedString(FWriter, FTokens.StringText(), FTokens.StringUnits(), FTokens.StringHasSurrogates());
+    FTokens.Next();
+}
+
+void TTextParser::ParseSet() {
+    FWriter.WriteValueType(TValueType::vaSet);
+    FTokens.Next();
+    if (!FTokens.IsSymbol(']')) {
+        for (;;) {
+            WriteSetMember();
+            FTokens.Next();
+            if (FTokens.IsSymbol(']')) break;
+            Expect(TExpected::Comma);
+            FTokens.Next();
+        }
+    }
+    FWriter.WriteShortString({});
+    FTokens.Next();
+}
+
+// An identifier or an integer as written, or a string as "#" and the code of its first character's first byte in
+// the ANSI code page; stored in the ANSI code page. Where that is UTF-8, a character up to U+00FF gives its own
+// code.
+void TTextParser::WriteSetMember() {
+    switch (FTokens.Kind()) {
+    case TTokenKind::tkIdentifier: {
+        std::string_view name = FTokens.Text();
+        // Without the byte-order mark an identifier holds ASCII letters only.
+        if (!FTokens.IsUtf8() || IsAscii(name)) return FWriter.WriteShortString(name);
+        // A long member is cut at a whole character of the code page, so that it still reads back as a name.
+        FWriter.WriteShortString(Utf16ToAnsiWithin(Utf8ToUtf16(name), MaxShortString));
+        return;
+    }
+    case TTokenKind::tkInteger:
+        FWriter.WriteShortString(FTokens.Text());
+        return;
+    case TTokenKind::tkString: {
+        std::u16string units;
+        AppendJoinedToUtf16(units, FTokens.StringText());
+        // The empty string has no first character to stand for.
+        if (units.empty()) FTokens.Error(Messages::SInvalidString);
+        std::u16string first = FirstCharacter(units);
+        unsigned code;
+        if (first[0] <= 0xFF && AnsiCodePageIsUtf8()) {
+            // UTF-8 has no one-byte code above 127: a "#" code there keeps its value as in ISO 8859-1, so that
+            // the member reads back to itself.
+            code = first[0];
+        } else {
+            std::string bytes = Utf16ToAnsi(first);
+            code = bytes.empty() ? '?' : static_cast<unsigned char>(bytes[0]);
+        }
+        std::string member(1, '#');
+        member += std::to_string(code);
+        FWriter.WriteShortString(member);
+        return;
+    }
+    default:
+        Fail(TExpected::Identifier);
+    }
+}
+
+void TTextParser::ParseBinary() {
+    FBytes.clear();
+    FTokens.ReadBinary(FBytes);
+    FWriter.WriteValueType(TValueType::vaBinary);
+    FWriter.WriteUInt32(static_cast<std::uint32_t>(FBytes.size()));
+    FWriter.WriteBytes(FBytes.data(), FBytes.size());
+}
+
+} // namespace
+
+void ConvertTextToBinary(TStream& source, TStream& target) {
+    // A binary description takes fewer bytes than its text in nearly every case.
+    target.ExpectWrites(source.KnownBytesLeft());
+    TTextParser parser(source, target);
+    parser.Run();
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The growable byte buffer that the description text is laid out in, written through a pointer.
+
+#include "paneldesc/core/Stream.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+// A piece of text is written in three steps: Room(n) makes room for at most n bytes and returns where they go,
+// the piece is stored through that pointer, and Commit(end) takes the bytes up to end. Room always leaves Slack
+// bytes more than asked, so that the Put helpers below may store whole words past the end of a piece.
+class TTextBuffer {
+public:
+    static constexpr std::size_t Slack = 64;
+
+    // Room for capacity bytes to begin with: in memory of its own, or, given a target, in place behind the
+    // target's content, so that the text needs no copy. The target then grows with the text, and keeps it only
+    // when Settle is called; otherwise the buffer's end gives the target its old size back.
+    explicit TTextBuffer(std::size_t capacity, TMemoryStream* target = nullptr);
+    ~TTextBuffer();
+    TTextBuffer(const TTextBuffer&) = delete;
+    TTextBuffer& operator=(const TTextBuffer&) = delete;
+
+    char* Room(std::size_t count) {
+        if (static_cast<std::size_t>(FLimit - FEnd) < count + Slack) Grow(count + Slack);
+        return FEnd;
+    }
+    void Commit(char* end) { FEnd = end; }
+    void Append(std::string_view text);
+    void Append(char c) { *Room(1) = c, ++FEnd; }
+
+    char* Data() { return FStart; }
+    std::size_t Size() const { return static_cast<std::size_t>(FEnd - FStart); }
+    // Keeps the first size bytes.
+    void Truncate(std::size_t size) { FEnd = FStart + size; }
+    // Puts bytes in front of the text.
+    void Prepend(std::string_view bytes);
+    bool InPlace() const { return FTarget != nullptr; }
+    // Ends the target at the end of the text, with its position there, as a write of the text would leave it.
+    void Settle();
+
+private:
+    void Grow(std::size_t count);
+    void Place(std::size_t capacity);
+
+    TMemoryStream* FTarget = nullptr;
+    std::int64_t FTargetStart = 0;
+    std::unique_ptr<char[]> FMemory;
+    char* FStart = nullptr;
+    char* FEnd = nullptr;
+    char* FLimit = nullptr;
+};
+
+inline void StoreWord(char* p, std::uint64_t word) { std::memcpy(p, &word, sizeof word); }
+
+inline std::uint64_t LoadWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Stores count spaces; may store up to 7 more.
+inline char* PutSpaces(char* p, std::size_t count) {
+    constexpr std::uint64_t Spaces = 0x2020202020202020ull;
+    for (std::size_t i = 0; i < count; i += 8) StoreWord(p + i, Spaces);
+    return p + count;
+}
+
+// Stores a literal of at most 8 bytes; may store up to 8 bytes in all. The word is put together in a register,
+// so that no load waits for the bytes just stored on the stack.
+template <std::size_t N> char* PutLiteral(char* p, const char (&text)[N]) {
+    static_assert(N - 1 <= 8);
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < N - 1; ++i) word |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+    StoreWord(p, word);
+    return p + (N - 1);
+}
+
+// Copies count bytes without calling out for short pieces; reads nothing outside the source and stores nothing
+// outside the target. Returns the bytes ORed together, whose high bit tells whether any byte is outside ASCII.
+inline char* PutBytes(char* p, const char* source, std::size_t count, std::uint64_t& bits) {
+    if (count >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 < count; i += 8) {
+            std::uint64_t word = LoadWord(source + i);
+            bits |= word;
+            StoreWord(p + i, word);
+        }
+        std::uint64_t last = LoadWord(source + count - 8);
+        bits |= last;
+        StoreWord(p + count - 8, last);
+        return p + count;
+    }
+    if (count >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, source, 4);
+        std::memcpy(&tail, source + count - 4, 4);
+        bits |= head | tail;
+        std::memcpy(p, &head, 4);
+        std::memcpy(p + count - 4, &tail, 4);
+        return p + count;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        bits |= static_cast<unsigned char>(source[i]);
+        p[i] = source[i];
+    }
+    return p + count;
+}
+
+inline bool HasHighBit(std::uint64_t bits) { return (bits & 0x8080808080808080ull) != 0; }

@@ -1,0 +1,246 @@
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Stream.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StreamFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/stream-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        FDirectory = pattern;
+        FFile = FDirectory + "/AAA.dat";
+    }
+    void TearDown() override {
+        ::chmod(FDirectory.c_str(), 0700);
+        fs::remove_all(FDirectory);
+    }
+
+    static void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static std::string ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> DirectoryEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(FDirectory)) names.push_back(entry.path().filename());
+        return names;
+    }
+    static void Save(const std::string& bytes, const std::string& path) {
+        TMemoryStream stream;
+        LoadStream(stream, bytes);
+        stream.SaveToFile(path);
+    }
+    // Runs body in a child process and returns what it printed; body reports "ok" or the error it met.
+    static std::string InChild(const std::function<void()>& prepare, const std::function<void()>& body) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return "pipe failed";
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeEnds[0]);
+            std::string result;
+            try {
+                prepare();
+                body();
+                result = "ok";
+            } catch (const Exception& e) {
+                result = std::string(e.ClassName()) + ": " + e.what();
+            }
+            (void)!::write(pipeEnds[1], result.data(), result.size());
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        std::string output;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return output;
+    }
+    static void DropPrivileges() {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw Exception("setuid failed");
+    }
+
+    std::string FDirectory;
+    std::string FFile;
+};
+
+TEST_F(StreamFiles, SaveWritesExactlyTheBytesAndLoadReadsThemBack) {
+    WriteFile(FFile, std::string(500, 'o'));
+    ::chmod(FFile.c_str(), 0640);
+    Save("new content", FFile);
+    EXPECT_EQ(ReadFile(FFile), "new content");
+    EXPECT_EQ(fs::status(FFile).permissions(), fs::perms(0640));
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+
+    TMemoryStream loaded;
+    loaded.WriteBuffer("stale", 5);
+    loaded.LoadFromFile(FFile);
+    EXPECT_EQ(loaded.Position(), 0);
+    EXPECT_EQ(StreamBytes(loaded), "new content");
+}
+
+TEST_F(StreamFiles, SaveByRootKeepsTheFilesOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file away";
+    WriteFile(FFile, "old");
+    ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    Save("new", FFile);
+    struct stat status {};
+    ASSERT_EQ(::stat(FFile.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(ReadFile(FFile), "new");
+}
+
+TEST_F(StreamFiles, SaveResolvesARelativeNameAgainstTheCurrentDirectory) {
+    std::string previous = fs::current_path();
+    fs::current_path(FDirectory);
+    Save("x", "AAA.dat");
+    fs::current_path(previous);
+    EXPECT_EQ(ReadFile(FFile), "x");
+}
+
+TEST_F(StreamFiles, SaveThroughASymbolicLinkReplacesTheFileItDesignates) {
+    WriteFile(FDirectory + "/real.dat", "old");
+    fs::create_symlink("real.dat", FFile);
+    Save("new", FFile);
+    EXPECT_TRUE(fs::is_symlink(FFile));
+    EXPECT_EQ(ReadFile(FDirectory + "/real.dat"), "new");
+}
+
+TEST_F(StreamFiles, SaveRefusesAndLeavesTheFileAsItWas) {
+    const std::string prefix = "ファイル \"" + FFile + "\" を作成できません。";
+    {
+        SCOPED_TRACE("read-only file");
+        WriteFile(FFile, "old");
+        ::chmod(FFile.c_str(), 0444);
+        EXPECT_THROW_MSG(Save("new", FFile), EFCreateError, prefix + "Permission denied");
+        EXPECT_EQ(ReadFile(FFile), "old");
+        fs::remove(FFile);
+    }
+    {
+        SCOPED_TRACE("a directory of that name");
+        fs::create_directory(FFile);
+        EXPECT_THROW_MSG(Save("new", FFile), EFCreateError, prefix + "Is a directory");
+        fs::remove(FFile);
+    }
+    {
+        SCOPED_TRACE("held by another opener");
+        WriteFile(FFile, "old");
+        int other = ::open(FFile.c_str(), O_RDONLY);
+        ASSERT_EQ(::flock(other, LOCK_SH), 0);
+        EXPECT_THROW_MSG(Save("new", FFile), EFCreateError, prefix + "Resource temporarily unavailable");
+        ::close(other);
+        EXPECT_EQ(ReadFile(FFile), "old");
+    }
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
+TEST_F(StreamFiles, SaveInADirectoryThatAllowsNoNewFile) {
+    ::chmod(FDirectory.c_str(), 0555);
+    std::string result = InChild(DropPrivileges, [&] { Save("new", FFile); });
+    EXPECT_EQ(result, "EFCreateError: ファイル \"" + FFile + "\" を作成できません。Permission denied");
+    EXPECT_FALSE(fs::exists(FFile));
+}
+
+TEST_F(StreamFiles, SaveRewritesAWritableFileInADirectoryThatAllowsNoNewFile) {
+    WriteFile(FFile, std::string(500, 'o'));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(FFile.c_str(), 0644);
+    ::chmod(FDirectory.c_str(), 0555);
+    std::string result = InChild(DropPrivileges, [&] { Save("new", FFile); });
+    EXPECT_EQ(result, "ok");
+    EXPECT_EQ(ReadFile(FFile), "new");
+    EXPECT_EQ(fs::status(FFile).permissions(), fs::perms(0644));
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
+TEST_F(StreamFiles, AFullFileSystemLeavesTheOldContentWhole) {
+    WriteFile(FFile, "the last good content");
+    // The kernel refuses writes beyond RLIMIT_FSIZE as it refuses them on a full disk.
+    auto limitFileSize = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    std::string result = InChild(limitFileSize, [&] { Save(std::string(1000, 'n'), FFile); });
+    EXPECT_EQ(result, "EWriteError: ストリームへの書き込みエラー");
+    EXPECT_EQ(ReadFile(FFile), "the last good content");
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
+TEST_F(StreamFiles, AFullFileSystemInAFolderThatAllowsNoNewFileGivesTheOldContentBack) {
+    WriteFile(FFile, "the last good content");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(FFile.c_str(), 0644);
+    ::chmod(FDirectory.c_str(), 0555);
+    auto unprivilegedWithLimit = [] {
+        DropPrivileges();
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    std::string result = InChild(unprivilegedWithLimit, [&] { Save(std::string(1000, 'n'), FFile); });
+    EXPECT_EQ(result, "EWriteError: ストリームへの書き込みエラー");
+    EXPECT_EQ(ReadFile(FFile), "the last good content");
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
+TEST_F(StreamFiles, LoadRefusesWhatIsNoReadableRegularFile) {
+    const std::string prefix = "ファイル " + FFile + " は開けません。 ";
+    TMemoryStream stream;
+    EXPECT_THROW_MSG(stream.LoadFromFile(FFile), EFOpenError, prefix + "No such file or directory ");
+    fs::create_directory(FFile);
+    EXPECT_THROW_MSG(stream.LoadFromFile(FFile), EFOpenError, prefix + "Is a directory ");
+    fs::remove(FFile);
+    ASSERT_EQ(::mkfifo(FFile.c_str(), 0600), 0);
+    EXPECT_THROW_MSG(stream.LoadFromFile(FFile), EFOpenError, prefix + "Invalid argument ");
+    fs::remove(FFile);
+    fs::create_symlink("/dev/zero", FFile);
+    EXPECT_THROW_MSG(stream.LoadFromFile(FFile), EFOpenError, prefix + "Invalid argument ");
+}
+
+TEST_F(StreamFiles, LoadRefusesAFileThatIsBeingWritten) {
+    WriteFile(FFile, "old");
+    int writer = ::open(FFile.c_str(), O_WRONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    TMemoryStream stream;
+    EXPECT_THROW_MSG(stream.LoadFromFile(FFile), EFOpenError,
+                     "ファイル " + FFile + " は開けません。 Resource temporarily unavailable ");
+    ::close(writer);
+    int reader = ::open(FFile.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(reader, LOCK_SH), 0);
+    EXPECT_NO_THROW(stream.LoadFromFile(FFile));
+    ::close(reader);
+}
+
+TEST_F(StreamFiles, LoadOfAnEmptyFileGivesAnEmptyStream) {
+    WriteFile(FFile, "");
+    TMemoryStream stream;
+    stream.LoadFromFile(FFile);
+    EXPECT_EQ(stream.Size(), 0);
+}
+
+} // namespace
