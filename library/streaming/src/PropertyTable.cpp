@@ -1,7 +1,5 @@
 #include "paneldesc/streaming/PropertyTable.h"
 
-#include "paneldesc/streaming/PanelProperties.h"
-
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Unicode.h"
 
@@ -20,12 +18,12 @@ const TExtraEntry* TPropertyTable::FindExtra(std::string_view name) const {
 namespace {
 
 // The object that a property holds: a sub-object, or the described component that a reference designates.
-std::optional<TObjectRef> ObjectValue(TObjectRef object, const TPropertyRow& row) {
+std::optional<TObjectRef> ObjectValue(TObjectRef object, const TPropertyRow& row, TDescribeComponent describe) {
     if (row.Kind == TPropertyKind::SubObject) return std::get<TObjectRef>(row.Get(object.Object));
     if (row.Kind != TPropertyKind::Reference) return std::nullopt;
     TComponent* component = std::get<TComponent*>(row.Get(object.Object));
     if (!component) return TObjectRef{};
-    return DescribedObject(*component);
+    return describe(*component);
 }
 
 // The last part, or a whole path whose first parts are no properties, offered to the rows and the extras.
@@ -40,14 +38,14 @@ TResolvedPath Found(TObjectRef object, std::string_view name) {
 
 } // namespace
 
-TResolvedPath ResolvePath(TObjectRef root, std::string_view path) {
+TResolvedPath ResolvePath(TObjectRef root, std::string_view path, TDescribeComponent describe) {
     TObjectRef object = root;
     std::size_t start = 0;
     for (std::size_t dot = path.find('.'); dot != std::string_view::npos; dot = path.find('.', start)) {
         std::string_view part = path.substr(start, dot - start);
         const TPropertyRow* row = object.Table->Find(part);
         if (!row) return Found(object, path);
-        std::optional<TObjectRef> next = ObjectValue(object, *row);
+        std::optional<TObjectRef> next = ObjectValue(object, *row, describe);
         if (!next || !next->Object) return TResolvedPath{object, nullptr, nullptr, Messages::SInvalidPropertyPath};
         object = *next;
         start = dot + 1;

@@ -113,7 +113,7 @@ private:
     }
 
     void ApplyEntry(const std::string& path) {
-        TResolvedPath target = ResolvePath(DescribePanel(FPanel), path);
+        TResolvedPath target = ResolvePath(DescribePanel(FPanel), path, DescribedObject);
         if (target.Row) return ReadProperty(target.Object, *target.Row);
         if (target.Extra) return ReadExtra(target.Object, *target.Extra);
         SkipValue(FReader, FReader.ReadValueType());

@@ -78,6 +78,9 @@ struct TResolvedPath {
     std::string Error;
 };
 
-// Follows a dotted path from the object through sub-objects and the components that references designate.
-// Never throws; a path that leads nowhere carries its message.
-TResolvedPath ResolvePath(TObjectRef root, std::string_view path);
+// The table and object that describe a component, for the components that references designate.
+using TDescribeComponent = TObjectRef (*)(TComponent& component);
+
+// Follows a dotted path from the object through sub-objects and the components that references designate, each
+// described by describe. Never throws; a path that leads nowhere carries its message.
+TResolvedPath ResolvePath(TObjectRef root, std::string_view path, TDescribeComponent describe);
