@@ -650,6 +650,15 @@ TEST(ConvertBinaryToText, MalformedDescriptionsFail) {
         {"vaUTF8String claiming 4 GiB", head + "\x01" "D\x14\xFF\xFF\xFF\xFF", Messages::SReadError},
         {"4 GiB claim in 20 bytes", std::string("TPF0\x01T\x00\x01" "D\x0A\xFF\xFF\xFF\xFF", 14) + "abcdef",
          Messages::SReadError},
+        // A name with a control character in it would not read back as the same description.
+        {"a line break in a property name", head + "\x14Left\x02\x01\r\n  Caption\x02\x01" + std::string(2, '\0'),
+         Messages::SInvalidImage},
+        {"a tab in an object name", std::string("TPF0\x06TPanel\x06Pan\tl1\x00\x00", 18), Messages::SInvalidImage},
+        {"a line feed in a class name", std::string("TPF0\x06TPa\nel\x06Panel1\x00\x00", 18), Messages::SInvalidImage},
+        {"a delete in an identifier", head + "\x01P\x07\x03" "cl\x7F" + std::string(2, '\0'), Messages::SInvalidImage},
+        {"a NUL in a set member", head + std::string("\x01S\x0B\x02" "a\x00\x00\x00\x00", 9), Messages::SInvalidImage},
+        {"a line break in a collection item's property name",
+         head + std::string("\x05Items\x0E\x01\x03W\r\n\x02\x05\x00\x00\x00\x00", 18), Messages::SInvalidImage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,3 +55,24 @@ TEST(TextBuffer, UnsettledTextLeavesTheTargetAsItWas) {
 }
 
 } // namespace
+
+TEST(TextBuffer, ControlAndHighBytesAreFoundAtEveryPlaceOfEveryLength) {
+    for (std::size_t length = 0; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int value = 0; value < 256; ++value) {
+                std::string bytes(length, 'a');
+                bytes[at] = static_cast<char>(value);
+                const bool control = value < 32 || value == 127;
+                ASSERT_EQ(HasControlByte(bytes.data(), bytes.size()), control)
+                    << "byte " << value << " at " << at << " of " << length;
+                char copy[32];
+                std::uint64_t bits = 0;
+                PutBytes(copy, bytes.data(), bytes.size(), bits);
+                ASSERT_EQ(HasHighBit(bits), control || value >= 128)
+                    << "copied byte " << value << " at " << at << " of " << length;
+            }
+        }
+        EXPECT_FALSE(HasControlByte(std::string(length, '\xFF').data(), length));
+        EXPECT_FALSE(HasControlByte(std::string(length, ' ').data(), length));
+    }
+}

@@ -27,6 +27,12 @@ constexpr std::size_t MaxShortString = 255;
 
 [[noreturn]] void ThrowInvalidValue() { throw EReadError(Messages::SInvalidPropertyValue); }
 
+// A name that holds a control character could not read back as the same name: a line break within it would
+// end its line, so the text would say something else.
+void CheckName(std::string_view name) {
+    if (HasControlByte(name.data(), name.size())) throw EReadError(Messages::SInvalidImage);
+}
+
 // Appends a literal with stores of a known size, without a call.
 template <std::size_t N> void AppendLiteral(TTextBuffer& out, const char (&text)[N]) {
     char* p = out.Room(N - 1);
@@ -103,6 +109,7 @@ private:
         std::uint64_t bits = 0;
         char* end = PutBytes(p, name.data(), name.size(), bits);
         if (!HasHighBit(bits)) return end;
+        CheckName(name);
         FNeedsByteOrderMark = true;
         if (IsWellFormedUtf8(name)) return end;
         // Ill-formed UTF-8 becomes U+FFFD, so that the text is always well-formed.
@@ -374,6 +381,7 @@ void TTextWriter::WriteSet() {
         std::uint64_t bits = 0;
         char* end = PutBytes(p, member.data(), member.size(), bits);
         if (HasHighBit(bits)) {
+            CheckName(member);
             FText.Commit(p);
             AppendName(Utf16ToUtf8(AnsiToUtf16(member)));
         } else {

@@ -79,18 +79,54 @@ template <std::size_t N> char* PutLiteral(char* p, const char (&text)[N]) {
     return p + (N - 1);
 }
 
+// The high bit of each byte of word that is a control character (below 32, or 127), and of no other byte when
+// none is; a borrow may mark a byte above a marked one too.
+inline std::uint64_t ControlBytes(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    const std::uint64_t below32 = (word - 32 * Ones) & ~word;
+    const std::uint64_t deletes = word ^ (127 * Ones);
+    return (((deletes - Ones) & ~deletes) | below32) & 0x8080808080808080ull;
+}
+
+// Whether any of the count bytes is a control character; reads nothing outside them.
+inline bool HasControlByte(const char* bytes, std::size_t count) {
+    if (count >= 8) {
+        std::uint64_t found = 0;
+        for (std::size_t i = 0; i + 8 < count; i += 8) found |= ControlBytes(LoadWord(bytes + i));
+        return (found | ControlBytes(LoadWord(bytes + count - 8))) != 0;
+    }
+    if (count >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, bytes, 4);
+        std::memcpy(&tail, bytes + count - 4, 4);
+        return ControlBytes(head | std::uint64_t(tail) << 32) != 0;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (ControlBytes(static_cast<unsigned char>(bytes[i]) | 0x2020202020202000ull) != 0) return true;
+    return false;
+}
+
+// The high bit set in each byte of word that is 127, or below 32 and not above a byte above 127; in a byte above
+// a control character or above 127 it may be set too. With the word's own high bits, one test tells whether all
+// of its bytes are ASCII and no control character.
+inline std::uint64_t NameMarks(std::uint64_t word) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    return (word + Ones) | ((word - 32 * Ones) & ~word);
+}
+
 // Copies count bytes without calling out for short pieces; reads nothing outside the source and stores nothing
-// outside the target. Returns the bytes ORed together, whose high bit tells whether any byte is outside ASCII.
+// outside the target. ORs the bytes and their NameMarks into bits, whose high bits then tell whether any byte is
+// outside ASCII or a control character.
 inline char* PutBytes(char* p, const char* source, std::size_t count, std::uint64_t& bits) {
     if (count >= 8) {
         std::size_t i = 0;
         for (; i + 8 < count; i += 8) {
             std::uint64_t word = LoadWord(source + i);
-            bits |= word;
+            bits |= word | NameMarks(word);
             StoreWord(p + i, word);
         }
         std::uint64_t last = LoadWord(source + count - 8);
-        bits |= last;
+        bits |= last | NameMarks(last);
         StoreWord(p + count - 8, last);
         return p + count;
     }
@@ -98,13 +134,15 @@ inline char* PutBytes(char* p, const char* source, std::size_t count, std::uint6
         std::uint32_t head, tail;
         std::memcpy(&head, source, 4);
         std::memcpy(&tail, source + count - 4, 4);
-        bits |= head | tail;
+        const std::uint64_t both = head | std::uint64_t(tail) << 32;
+        bits |= both | NameMarks(both);
         std::memcpy(p, &head, 4);
         std::memcpy(p + count - 4, &tail, 4);
         return p + count;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        bits |= static_cast<unsigned char>(source[i]);
+        const std::uint64_t byte = static_cast<unsigned char>(source[i]);
+        bits |= byte | NameMarks(byte | 0x2020202020202000ull);
         p[i] = source[i];
     }
     return p + count;
