@@ -65,9 +65,9 @@ TEST(TextBuffer, ControlAndHighBytesAreFoundAtEveryPlaceOfEveryLength) {
                 const bool control = value < 32 || value == 127;
                 ASSERT_EQ(HasControlByte(bytes.data(), bytes.size()), control)
                     << "byte " << value << " at " << at << " of " << length;
-                char copy[32];
+                std::string copy(bytes.size(), '\0');
                 std::uint64_t bits = 0;
-                PutBytes(copy, bytes.data(), bytes.size(), bits);
+                PutBytes(copy.data(), bytes.data(), bytes.size(), bits);
                 ASSERT_EQ(HasHighBit(bits), control || value >= 128)
                     << "copied byte " << value << " at " << at << " of " << length;
             }
