@@ -1,6 +1,10 @@
 #include "paneldesc/numbers/DecimalPowers.h"
 
-// Generated once with the exact big-number arithmetic; DecimalPowersTest recomputes every row.
+// Printed by tools/GenerateDecimalPowers.cpp with the exact big-number arithmetic; edit that
+// program, not this file, and regenerate the file with
+//     build/release/tools/generate-decimal-powers > library/numbers/src/DecimalPowerRows.cpp
+// The test decimal_power_rows_in_step checks that the two agree; DecimalPowersTest recomputes
+// every row.
 const TPowerRow PowerRows[PowerRowCount] = {
     {0xB6536903BF8F2BDA, 0x2B55C9E70E00C557, -16684},
     {0xB81A1EC0EBF12AF1, 0xBAD933E1F4E65074, -16591},
