@@ -78,6 +78,29 @@ TEST(TBinaryWriter, IdentWordsBecomeTheirOwnKinds) {
     EXPECT_EQ(writer.Bytes(), Bytes({8, 9, 13, 0, 7, 5, 'c', 'l', 'R', 'e', 'd'}));
 }
 
+TEST(TValueType, FixedWordsAndTheirKinds) {
+    EXPECT_EQ(FixedWordOf(TValueType::vaFalse), "False");
+    EXPECT_EQ(FixedWordOf(TValueType::vaTrue), "True");
+    EXPECT_EQ(FixedWordOf(TValueType::vaNil), "nil");
+    EXPECT_EQ(FixedWordOf(TValueType::vaNull), "Null");
+    EXPECT_EQ(FixedWordOf(TValueType::vaIdent), "");
+    EXPECT_EQ(KindOfIdentifier("fALSE"), TValueType::vaFalse);
+    EXPECT_EQ(KindOfIdentifier("NULL"), TValueType::vaNull);
+    for (const char* ident : {"", "Nul", "Nulls", "Tru_", "ni1", "n\xC9l"}) {
+        SCOPED_TRACE(ident);
+        EXPECT_EQ(KindOfIdentifier(ident), TValueType::vaIdent);
+    }
+}
+
+TEST(TValueType, SmallAndWholeIntegerKinds) {
+    for (int code = 0; code <= 21; ++code) {
+        auto kind = static_cast<TValueType>(code);
+        bool small = code >= 2 && code <= 4;
+        EXPECT_EQ(IsSmallIntegerKind(kind), small) << code;
+        EXPECT_EQ(IsIntegerKind(kind), small || kind == TValueType::vaInt64) << code;
+    }
+}
+
 TEST(TBinaryReader, ReadsLittleEndianPrimitives) {
     TMemoryStream stream;
     LoadStream(stream, Bytes({0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 3,

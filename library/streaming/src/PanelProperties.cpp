@@ -1,5 +1,6 @@
 #include "paneldesc/streaming/PanelProperties.h"
 
+#include "paneldesc/binary/ValueType.h"
 #include "paneldesc/components/Panel.h"
 #include "paneldesc/components/ReferencedComponents.h"
 #include "paneldesc/core/Unicode.h"
@@ -48,7 +49,7 @@ constexpr TPropertyRow String(std::string_view name) {
 }
 
 // The names of the types.
-constexpr std::string_view BooleanNames[] = {"False", "True"};
+constexpr std::string_view BooleanNames[] = {FixedWordOf(TValueType::vaFalse), FixedWordOf(TValueType::vaTrue)};
 constexpr std::string_view AlignNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"};
 constexpr std::string_view AlignmentNames[] = {"taLeftJustify", "taRightJustify", "taCenter"};
 constexpr std::string_view AnchorNames[] = {"akLeft", "akTop", "akRight", "akBottom"};

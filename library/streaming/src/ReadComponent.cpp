@@ -83,7 +83,7 @@ private:
         FReader.ReadByte();
         if (!(first & ffChildPos)) return;
         TValueType kind = FReader.ReadValueType();
-        if (!TBinaryReader::IsIntegerKind(kind)) throw EReadError(Messages::SInvalidImage);
+        if (!IsIntegerKind(kind)) throw EReadError(Messages::SInvalidImage);
         FReader.ReadIntegerPayload(kind);
     }
 
@@ -124,10 +124,10 @@ private:
     std::optional<std::string> ReadIdentifier(TValueType kind) {
         switch (kind) {
         case TValueType::vaIdent: return FReader.ReadShortString();
-        case TValueType::vaFalse: return "False";
-        case TValueType::vaTrue: return "True";
-        case TValueType::vaNil: return "nil";
-        case TValueType::vaNull: return "Null";
+        case TValueType::vaFalse:
+        case TValueType::vaTrue:
+        case TValueType::vaNil:
+        case TValueType::vaNull: return std::string(FixedWordOf(kind));
         default: SkipValue(FReader, kind); return std::nullopt;
         }
     }
@@ -149,8 +149,7 @@ private:
     }
 
     std::int64_t ReadInteger(const TPropertyRow& row, TValueType kind) {
-        if (kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32)
-            return FReader.ReadIntegerPayload(kind);
+        if (IsSmallIntegerKind(kind)) return FReader.ReadIntegerPayload(kind);
         if (kind == TValueType::vaIdent && row.Type && row.Type->Idents) {
             if (auto value = IdentToInt(row.Type->Idents(), FReader.ReadShortString())) return *value;
             InvalidValue();
@@ -212,8 +211,7 @@ private:
     }
 
     std::int32_t ReadExtraInteger(TValueType kind) {
-        if (kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32)
-            return static_cast<std::int32_t>(FReader.ReadIntegerPayload(kind));
+        if (IsSmallIntegerKind(kind)) return static_cast<std::int32_t>(FReader.ReadIntegerPayload(kind));
         SkipValue(FReader, kind);
         InvalidValue();
     }

@@ -334,7 +334,8 @@ void TTextParser::ParseIdentifierValue() {
         name = FName;
     }
     // Null is stored as a byte 0, which inside a list would read as the list's end.
-    if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, "Null")) Fail(TExpected::Value);
+    if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, FixedWordOf(TValueType::vaNull)))
+        Fail(TExpected::Value);
     FWriter.WriteIdent(CutName(name));
     FTokens.Next();
 }
