@@ -9,6 +9,7 @@
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/components/Panel.h"
+#include "paneldesc/components/UniqueName.h"
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
 
@@ -87,12 +88,9 @@ private:
         FReader.ReadIntegerPayload(kind);
     }
 
-    // While a top-level object bears the name, the name followed by "_1", "_2" and so on.
+    // Unique among the top-level objects.
     static std::string UniqueTopLevelName(const std::string& name) {
-        std::string unique = name;
-        for (std::int64_t counter = 1; FindGlobalComponent(unique); ++counter)
-            unique = Format("%s_%d", {name, counter});
-        return unique;
+        return UniqueName(name, [](const std::string& candidate) { return FindGlobalComponent(candidate) != nullptr; });
     }
 
     // No class that a child may name can be created here.
