@@ -8,14 +8,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
-} // namespace
-
 TEST(TBinaryWriter, IntegerKindIsTheSmallestThatHoldsTheValue) {
     struct Case {
         std::int64_t value;
