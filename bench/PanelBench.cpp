@@ -9,6 +9,7 @@
 #include "paneldesc/components/Application.h"
 #include "paneldesc/components/Panel.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/window/PanelCommands.h"
 #include "paneldesc/window/Unit1.h"
 
 namespace {
@@ -46,11 +47,8 @@ void Restore(benchmark::State& state) {
     TMemoryStream text;
     text.WriteBuffer(saved.data(), static_cast<std::int64_t>(saved.size()));
     for (auto _ : state) {
-        TPanel* old = form->Panel1;
-        form->Panel1 = nullptr;
-        delete old;
-        auto* panel = new TPanel(form);
-        panel->SetParent(form);
+        DiscardPanel(*form);
+        TPanel* panel = &PlaceFreshPanel(*form);
         text.SetPosition(0);
         TMemoryStream binary;
         ConvertTextToBinary(text, binary);

@@ -1,10 +1,12 @@
 #pragma once
 // Helpers shared by the unit tests.
 
+#include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/core/Stream.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -43,3 +45,34 @@ inline void LoadStream(TMemoryStream& stream, std::string_view bytes) {
 inline std::string StreamBytes(TMemoryStream& stream) {
     return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
 }
+
+// The bytes that a conversion from one stream to another makes of the bytes.
+template <typename Conversion> std::string ConvertBytes(Conversion convert, std::string_view bytes) {
+    TMemoryStream source, target;
+    LoadStream(source, bytes);
+    convert(source, target);
+    return StreamBytes(target);
+}
+
+inline std::string Repeat(std::string_view piece, int count) {
+    std::string text;
+    text.reserve(piece.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+inline std::string Bytes(std::initializer_list<int> values) {
+    std::string s;
+    for (int v : values) s += static_cast<char>(v);
+    return s;
+}
+
+inline const std::string Bom = "\xEF\xBB\xBF";
+
+// Holds the ANSI code page named for the test's scope, then gives it back to the environment's choice.
+struct TAnsiCodePagePin {
+    explicit TAnsiCodePagePin(const char* name) { SetAnsiCodePageForTesting(name); }
+    ~TAnsiCodePagePin() { SetAnsiCodePageForTesting(""); }
+    TAnsiCodePagePin(const TAnsiCodePagePin&) = delete;
+    TAnsiCodePagePin& operator=(const TAnsiCodePagePin&) = delete;
+};

@@ -13,9 +13,7 @@
 void RunRestoreCommand(TStream& input, TStream& output) {
     TApplication application;
     auto* form = new TForm1(&application);
-    TPanel* old = form->Panel1;
-    form->Panel1 = nullptr;
-    delete old;
+    DiscardPanel(*form);
     TPanel& panel = PlaceFreshPanel(*form);
     ApplyDescriptionText(input, panel);
 

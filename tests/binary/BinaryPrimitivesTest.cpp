@@ -8,14 +8,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-namespace {
-std::string Bytes(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
-} // namespace
-
 TEST(TBinaryWriter, IntegerKindIsTheSmallestThatHoldsTheValue) {
     struct Case {
         std::int64_t value;
@@ -76,6 +68,29 @@ TEST(TBinaryWriter, IdentWordsBecomeTheirOwnKinds) {
     TBinaryWriter writer;
     for (const char* ident : {"false", "TRUE", "Nil", "null", "clRed"}) writer.WriteIdent(ident);
     EXPECT_EQ(writer.Bytes(), Bytes({8, 9, 13, 0, 7, 5, 'c', 'l', 'R', 'e', 'd'}));
+}
+
+TEST(TValueType, FixedWordsAndTheirKinds) {
+    EXPECT_EQ(FixedWordOf(TValueType::vaFalse), "False");
+    EXPECT_EQ(FixedWordOf(TValueType::vaTrue), "True");
+    EXPECT_EQ(FixedWordOf(TValueType::vaNil), "nil");
+    EXPECT_EQ(FixedWordOf(TValueType::vaNull), "Null");
+    EXPECT_EQ(FixedWordOf(TValueType::vaIdent), "");
+    EXPECT_EQ(KindOfIdentifier("fALSE"), TValueType::vaFalse);
+    EXPECT_EQ(KindOfIdentifier("NULL"), TValueType::vaNull);
+    for (const char* ident : {"", "Nul", "Nulls", "Tru_", "ni1", "n\xC9l"}) {
+        SCOPED_TRACE(ident);
+        EXPECT_EQ(KindOfIdentifier(ident), TValueType::vaIdent);
+    }
+}
+
+TEST(TValueType, SmallAndWholeIntegerKinds) {
+    for (int code = 0; code <= 21; ++code) {
+        auto kind = static_cast<TValueType>(code);
+        bool small = code >= 2 && code <= 4;
+        EXPECT_EQ(IsSmallIntegerKind(kind), small) << code;
+        EXPECT_EQ(IsIntegerKind(kind), small || kind == TValueType::vaInt64) << code;
+    }
 }
 
 TEST(TBinaryReader, ReadsLittleEndianPrimitives) {

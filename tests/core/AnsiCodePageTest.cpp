@@ -4,13 +4,6 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-namespace {
-struct TAnsiCodePagePin {
-    explicit TAnsiCodePagePin(const char* name) { SetAnsiCodePageForTesting(name); }
-    ~TAnsiCodePagePin() { SetAnsiCodePageForTesting(""); }
-};
-} // namespace
-
 TEST(AnsiCodePage, Utf8StandsInForUtf8AsciiAndUnknownLocales) {
     for (const char* locale : {"C", "POSIX", "C.UTF-8", "xx_XX.NoSuchCharset", "no-such-locale"}) {
         SCOPED_TRACE(locale);

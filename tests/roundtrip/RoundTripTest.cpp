@@ -14,19 +14,9 @@
 
 namespace {
 
-std::string ToText(const std::string& binary) {
-    TMemoryStream source, target;
-    LoadStream(source, binary);
-    ConvertBinaryToText(source, target);
-    return StreamBytes(target);
-}
+std::string ToText(std::string_view binary) { return ConvertBytes(ConvertBinaryToText, binary); }
 
-std::string ToBinary(const std::string& text) {
-    TMemoryStream source, target;
-    LoadStream(source, text);
-    ConvertTextToBinary(source, target);
-    return StreamBytes(target);
-}
+std::string ToBinary(std::string_view text) { return ConvertBytes(ConvertTextToBinary, text); }
 
 // Makes up binary descriptions with every value kind, each written twice: as it may stand in a binary
 // description (Original) and as reading its text back must give it (Expected): integers and strings in the kinds

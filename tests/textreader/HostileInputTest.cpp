@@ -36,12 +36,7 @@ private:
     std::int64_t FPosition = 0;
 };
 
-std::string Convert(const std::string& text) {
-    TMemoryStream source, target;
-    LoadStream(source, text);
-    ConvertTextToBinary(source, target);
-    return StreamBytes(target);
-}
+std::string Convert(std::string_view text) { return ConvertBytes(ConvertTextToBinary, text); }
 
 } // namespace
 

@@ -15,41 +15,17 @@ using namespace std::string_literals;
 
 namespace {
 
-std::string Convert(std::string_view text) {
-    TMemoryStream source, target;
-    LoadStream(source, text);
-    ConvertTextToBinary(source, target);
-    return StreamBytes(target);
-}
-
-std::string B(std::initializer_list<int> values) {
-    std::string s;
-    for (int v : values) s += static_cast<char>(v);
-    return s;
-}
+std::string Convert(std::string_view text) { return ConvertBytes(ConvertTextToBinary, text); }
 
 std::string Short(std::string_view s) { return static_cast<char>(s.size()) + std::string(s); }
 
-std::string Repeat(std::string_view piece, int count) {
-    std::string text;
-    text.reserve(piece.size() * static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
 const std::string Signature = "TPF0";
-const std::string Bom = "\xEF\xBB\xBF";
 
 // "object A: TA" with the one property P = value.
 std::string PropertyText(const std::string& value) { return "object A: TA\r\n  P = " + value + "\r\nend\r\n"; }
 std::string PropertyBinary(const std::string& valueBytes) {
-    return Signature + Short("TA") + Short("A") + Short("P") + valueBytes + B({0, 0});
+    return Signature + Short("TA") + Short("A") + Short("P") + valueBytes + Bytes({0, 0});
 }
-
-struct TAnsiCodePagePin {
-    explicit TAnsiCodePagePin(const char* name) { SetAnsiCodePageForTesting(name); }
-    ~TAnsiCodePagePin() { SetAnsiCodePageForTesting(""); }
-};
 
 struct TValueCase {
     const char* name;
@@ -77,16 +53,17 @@ TEST(ConvertTextToBinary, ReadsThePanelInItsDesignState) {
                              "  Caption = 'Panel1'\r\n  Color = 16744448\r\n  ParentBackground = False\r\n"
                              "  TabOrder = 2\r\nend\r\n";
     ASSERT_EQ(text.size(), 170u);
-    std::string expected = Signature + Short("TPanel") + Short("Panel1") + Short("Left") + B({3, 0x90, 0}) +
-                           Short("Top") + B({2, 16}) + Short("Width") + B({2, 114}) + Short("Height") + B({2, 89}) +
-                           Short("Caption") + B({6}) + Short("Panel1") + Short("Color") + B({4, 0x00, 0x80, 0xFF, 0}) +
-                           Short("ParentBackground") + B({8}) + Short("TabOrder") + B({2, 2}) + B({0, 0});
+    std::string expected = Signature + Short("TPanel") + Short("Panel1") + Short("Left") + Bytes({3, 0x90, 0}) +
+                           Short("Top") + Bytes({2, 16}) + Short("Width") + Bytes({2, 114}) + Short("Height") +
+                           Bytes({2, 89}) + Short("Caption") + Bytes({6}) + Short("Panel1") + Short("Color") +
+                           Bytes({4, 0x00, 0x80, 0xFF, 0}) +
+                           Short("ParentBackground") + Bytes({8}) + Short("TabOrder") + Bytes({2, 2}) + Bytes({0, 0});
     EXPECT_EQ(Convert(text), expected);
 }
 
 TEST(ConvertTextToBinary, AcceptsTheLayoutsOfAHandEditedText) {
-    const std::string expected = Signature + Short("TPanel") + Short("Panel1") + Short("Left") + B({3, 0x90, 0}) +
-                                 Short("Visible") + B({9}) + B({0, 0});
+    const std::string expected = Signature + Short("TPanel") + Short("Panel1") + Short("Left") + Bytes({3, 0x90, 0}) +
+                                 Short("Visible") + Bytes({9}) + Bytes({0, 0});
     struct Case {
         const char* name;
         std::string text;
@@ -115,37 +92,37 @@ TEST(ConvertTextToBinary, ReadsHeadersFlagsAndChildren) {
         std::string text;
         std::string bytes;
     };
-    const std::string ends = B({0, 0});
+    const std::string ends = Bytes({0, 0});
     const Case cases[] = {
         {"nameless", "object TPanel\nend", Signature + Short("TPanel") + Short("") + ends},
-        {"child position", "object Panel1: TPanel [3]\nend", Signature + B({0xF2, 2, 3}) + Short("TPanel") + Short("Panel1") + ends},
-        {"child position 0", "object TA [0] end", Signature + B({0xF2, 2, 0}) + Short("TA") + Short("") + ends},
-        {"large child position", "object TA [40000] end", Signature + B({0xF2, 4, 0x40, 0x9C, 0, 0}) + Short("TA") + Short("") + ends},
+        {"child position", "object Panel1: TPanel [3]\nend", Signature + Bytes({0xF2, 2, 3}) + Short("TPanel") + Short("Panel1") + ends},
+        {"child position 0", "object TA [0] end", Signature + Bytes({0xF2, 2, 0}) + Short("TA") + Short("") + ends},
+        {"large child position", "object TA [40000] end", Signature + Bytes({0xF2, 4, 0x40, 0x9C, 0, 0}) + Short("TA") + Short("") + ends},
         {"negative child position dropped", "object A: TA [-1] end", Signature + Short("TA") + Short("A") + ends},
-        {"inherited", "inherited A: TA end", Signature + B({0xF1}) + Short("TA") + Short("A") + ends},
-        {"inline", "INLINE A: TA end", Signature + B({0xF4}) + Short("TA") + Short("A") + ends},
-        {"inherited with position", "Inherited A: TA [1] end", Signature + B({0xF3, 2, 1}) + Short("TA") + Short("A") + ends},
+        {"inherited", "inherited A: TA end", Signature + Bytes({0xF1}) + Short("TA") + Short("A") + ends},
+        {"inline", "INLINE A: TA end", Signature + Bytes({0xF4}) + Short("TA") + Short("A") + ends},
+        {"inherited with position", "Inherited A: TA [1] end", Signature + Bytes({0xF3, 2, 1}) + Short("TA") + Short("A") + ends},
         {"children",
          "object A: TA\n  X = 1\n  object B: TB\n    Y = 2\n  end\n  inline C: TC\n  end\nend",
-         Signature + Short("TA") + Short("A") + Short("X") + B({2, 1, 0}) + Short("TB") + Short("B") + Short("Y") +
-             B({2, 2, 0, 0}) + B({0xF4}) + Short("TC") + Short("C") + B({0, 0}) + B({0})},
+         Signature + Short("TA") + Short("A") + Short("X") + Bytes({2, 1, 0}) + Short("TB") + Short("B") + Short("Y") +
+             Bytes({2, 2, 0, 0}) + Bytes({0xF4}) + Short("TC") + Short("C") + Bytes({0, 0}) + Bytes({0})},
         {"dotted property names", "object A: TA Font.Name = x Font . Style . Bold = y end",
-         Signature + Short("TA") + Short("A") + Short("Font.Name") + B({7}) + Short("x") + Short("Font.Style.Bold") +
-             B({7}) + Short("y") + ends},
+         Signature + Short("TA") + Short("A") + Short("Font.Name") + Bytes({7}) + Short("x") +
+             Short("Font.Style.Bold") + Bytes({7}) + Short("y") + ends},
         {"UTF-8 names behind the mark", Bom + "object 名前: TPanel\n  幅 = 値\nend",
-         Signature + Short("TPanel") + Short("名前") + Short("幅") + B({7}) + Short("値") + ends},
+         Signature + Short("TPanel") + Short("名前") + Short("幅") + Bytes({7}) + Short("値") + ends},
         {"class name of 239 bytes", "object T" + std::string(238, 'n') + " end",
          Signature + Short("T" + std::string(238, 'n')) + Short("") + ends},
         // Its length byte would read as a flags byte: a flags byte without flags goes first.
         {"class name of 240 bytes", "object T" + std::string(239, 'n') + " end",
-         Signature + B({0xF0}) + Short("T" + std::string(239, 'n')) + Short("") + ends},
+         Signature + Bytes({0xF0}) + Short("T" + std::string(239, 'n')) + Short("") + ends},
         {"long names cut to 255 bytes", "object A: T" + std::string(300, 'n') + " P" + std::string(300, 'p') + " = v" + std::string(300, 'v') + " end",
-         Signature + B({0xF0}) + Short("T" + std::string(254, 'n')) + Short("A") + Short("P" + std::string(254, 'p')) + B({7}) +
+         Signature + Bytes({0xF0}) + Short("T" + std::string(254, 'n')) + Short("A") + Short("P" + std::string(254, 'p')) + Bytes({7}) +
              Short("v" + std::string(254, 'v')) + ends},
         {"a long name cut at a whole character, with its value on its line", Bom + "object A: TA\n  " + Repeat("é", 150) + " = 1\nend",
-         Signature + Short("TA") + Short("A") + Short(Repeat("é", 127)) + B({2, 1}) + ends},
+         Signature + Short("TA") + Short("A") + Short(Repeat("é", 127)) + Bytes({2, 1}) + ends},
         {"a long name cut at a whole character, with its value below", Bom + "object A: TA\n  " + Repeat("é", 150) + "\n  = 1\nend",
-         Signature + Short("TA") + Short("A") + Short(Repeat("é", 127)) + B({2, 1}) + ends},
+         Signature + Short("TA") + Short("A") + Short(Repeat("é", 127)) + Bytes({2, 1}) + ends},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,123 +132,125 @@ TEST(ConvertTextToBinary, ReadsHeadersFlagsAndChildren) {
 
 TEST(ConvertTextToBinary, IntegersTakeTheSmallestKind) {
     CheckValues({
-        {"127", "127", B({2, 0x7F})},
-        {"128", "128", B({3, 0x80, 0})},
-        {"-128", "-128", B({2, 0x80})},
-        {"-5", "-5", B({2, 0xFB})},
-        {"$90", "$90", B({3, 0x90, 0})},
-        {"lower-case hexadecimal", "$ff", B({3, 0xFF, 0})},
-        {"2147483647", "2147483647", B({4, 0xFF, 0xFF, 0xFF, 0x7F})},
-        {"2147483648", "2147483648", B({19, 0, 0, 0, 0x80, 0, 0, 0, 0})},
-        {"-2147483649", "-2147483649", B({19, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"largest", "9223372036854775807", B({19, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
-        {"smallest", "-9223372036854775808", B({19, 0, 0, 0, 0, 0, 0, 0, 0x80})},
-        {"64 hexadecimal bits as two's complement", "$FFFFFFFFFFFFFFFF", B({2, 0xFF})},
-        {"leading zeros", "$00000000000000000010", B({2, 0x10})},
-        {"minus zero", "-0", B({2, 0})},
-        {"eighteen digits", "-999999999999999999", B({19, 0x01, 0x00, 0x9C, 0x58, 0x4C, 0x49, 0x1F, 0xF2})},
-        {"decimal leading zeros beyond eighteen digits", "0000000000000000000000255", B({3, 0xFF, 0})},
+        {"127", "127", Bytes({2, 0x7F})},
+        {"128", "128", Bytes({3, 0x80, 0})},
+        {"-128", "-128", Bytes({2, 0x80})},
+        {"-5", "-5", Bytes({2, 0xFB})},
+        {"$90", "$90", Bytes({3, 0x90, 0})},
+        {"lower-case hexadecimal", "$ff", Bytes({3, 0xFF, 0})},
+        {"2147483647", "2147483647", Bytes({4, 0xFF, 0xFF, 0xFF, 0x7F})},
+        {"2147483648", "2147483648", Bytes({19, 0, 0, 0, 0x80, 0, 0, 0, 0})},
+        {"-2147483649", "-2147483649", Bytes({19, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"largest", "9223372036854775807", Bytes({19, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F})},
+        {"smallest", "-9223372036854775808", Bytes({19, 0, 0, 0, 0, 0, 0, 0, 0x80})},
+        {"64 hexadecimal bits as two's complement", "$FFFFFFFFFFFFFFFF", Bytes({2, 0xFF})},
+        {"leading zeros", "$00000000000000000010", Bytes({2, 0x10})},
+        {"minus zero", "-0", Bytes({2, 0})},
+        {"eighteen digits", "-999999999999999999", Bytes({19, 0x01, 0x00, 0x9C, 0x58, 0x4C, 0x49, 0x1F, 0xF2})},
+        {"decimal leading zeros beyond eighteen digits", "0000000000000000000000255", Bytes({3, 0xFF, 0})},
     });
 }
 
 TEST(ConvertTextToBinary, FloatingNumbersTakeTheKindOfTheirSuffix) {
     CheckValues({
-        {"extended", "1.5", B({5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F})},
-        {"extended suffix", "1.5f", B({5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F})},
-        {"as the writer writes it", "-2.000000000000000000", B({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0})},
-        {"exponent", "1E20", B({5, 0, 0, 0x62, 0xAC, 0xC5, 0xEB, 0x78, 0xAD, 0x41, 0x40})},
-        {"point without digits", "1.", B({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F})},
-        {"single", "1.5s", B({15, 0, 0, 0xC0, 0x3F})},
-        {"single upper case", "1.5S", B({15, 0, 0, 0xC0, 0x3F})},
-        {"integer with a suffix is a float", "12s", B({15, 0, 0, 0x40, 0x41})},
-        {"currency count", "12c", B({16, 12, 0, 0, 0, 0, 0, 0, 0})},
-        {"currency amount 1.5", "15000C", B({16, 0x98, 0x3A, 0, 0, 0, 0, 0, 0})},
-        {"currency rounds halves away from zero", "-2.5c", B({16, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
-        {"date", "1.5d", B({17, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F})},
-        {"date upper case", "2D", B({17, 0, 0, 0, 0, 0, 0, 0, 0x40})},
+        {"extended", "1.5", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F})},
+        {"extended suffix", "1.5f", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F})},
+        {"as the writer writes it", "-2.000000000000000000", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0})},
+        {"exponent", "1E20", Bytes({5, 0, 0, 0x62, 0xAC, 0xC5, 0xEB, 0x78, 0xAD, 0x41, 0x40})},
+        {"point without digits", "1.", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x3F})},
+        {"single", "1.5s", Bytes({15, 0, 0, 0xC0, 0x3F})},
+        {"single upper case", "1.5S", Bytes({15, 0, 0, 0xC0, 0x3F})},
+        {"integer with a suffix is a float", "12s", Bytes({15, 0, 0, 0x40, 0x41})},
+        {"currency count", "12c", Bytes({16, 12, 0, 0, 0, 0, 0, 0, 0})},
+        {"currency amount 1.5", "15000C", Bytes({16, 0x98, 0x3A, 0, 0, 0, 0, 0, 0})},
+        {"currency rounds halves away from zero", "-2.5c", Bytes({16, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+        {"date", "1.5d", Bytes({17, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F})},
+        {"date upper case", "2D", Bytes({17, 0, 0, 0, 0, 0, 0, 0, 0x40})},
     });
 }
 
 TEST(ConvertTextToBinary, IdentifiersAndFixedWords) {
     CheckValues({
-        {"identifier", "clRed", B({7}) + Short("clRed")},
-        {"dotted identifier", "Form1.Button1", B({7}) + Short("Form1.Button1")},
-        {"False", "False", B({8})},
-        {"FALSE", "FALSE", B({8})},
-        {"true", "true", B({9})},
-        {"NIL", "NIL", B({13})},
-        {"null", "null", B({0})},
-        {"fixed word with a dotted part", "True.x", B({7}) + Short("True.x")},
+        {"identifier", "clRed", Bytes({7}) + Short("clRed")},
+        {"dotted identifier", "Form1.Button1", Bytes({7}) + Short("Form1.Button1")},
+        {"False", "False", Bytes({8})},
+        {"FALSE", "FALSE", Bytes({8})},
+        {"true", "true", Bytes({9})},
+        {"NIL", "NIL", Bytes({13})},
+        {"null", "null", Bytes({0})},
+        {"fixed word with a dotted part", "True.x", Bytes({7}) + Short("True.x")},
     });
 }
 
 TEST(ConvertTextToBinary, StringsTakeTheKindOfTheirContent) {
     CheckValues({
-        {"ASCII", "'Panel1'", B({6}) + Short("Panel1")},
-        {"joined", "'a' + 'b'", B({6}) + Short("ab")},
-        {"joined over lines", "'a' +\r\n    'b'\r\n  + #99", B({6}) + Short("abc")},
-        {"doubled apostrophe", "'It''s'", B({6}) + Short("It's")},
-        {"apostrophe code", "'It'#39's'", B({6}) + Short("It's")},
-        {"line break", "'a'#13#10'b'", B({6}) + Short("a\r\nb")},
-        {"empty", "''", B({18, 0, 0, 0, 0})},
-        {"two units of three bytes", "#20445#23384", B({18, 2, 0, 0, 0, 0xDD, 0x4F, 0x58, 0x5B})},
-        {"low 16 bits", "#65601", B({6}) + Short("A")},
-        {"one character of two bytes", "#233", B({18, 1, 0, 0, 0, 0xE9, 0})},
-        {"mostly ASCII", "'ab'#233", B({20, 4, 0, 0, 0}) + "ab\xC3\xA9"},
-        {"lone surrogate kept in UTF-16", "#55357", B({18, 1, 0, 0, 0, 0x3D, 0xD8})},
-        {"lone surrogate in UTF-8 is U+FFFD", "'abc'#55357", B({20, 6, 0, 0, 0}) + "abc\xEF\xBF\xBD"},
+        {"ASCII", "'Panel1'", Bytes({6}) + Short("Panel1")},
+        {"joined", "'a' + 'b'", Bytes({6}) + Short("ab")},
+        {"joined over lines", "'a' +\r\n    'b'\r\n  + #99", Bytes({6}) + Short("abc")},
+        {"doubled apostrophe", "'It''s'", Bytes({6}) + Short("It's")},
+        {"apostrophe code", "'It'#39's'", Bytes({6}) + Short("It's")},
+        {"line break", "'a'#13#10'b'", Bytes({6}) + Short("a\r\nb")},
+        {"empty", "''", Bytes({18, 0, 0, 0, 0})},
+        {"two units of three bytes", "#20445#23384", Bytes({18, 2, 0, 0, 0, 0xDD, 0x4F, 0x58, 0x5B})},
+        {"low 16 bits", "#65601", Bytes({6}) + Short("A")},
+        {"one character of two bytes", "#233", Bytes({18, 1, 0, 0, 0, 0xE9, 0})},
+        {"mostly ASCII", "'ab'#233", Bytes({20, 4, 0, 0, 0}) + "ab\xC3\xA9"},
+        {"lone surrogate kept in UTF-16", "#55357", Bytes({18, 1, 0, 0, 0, 0x3D, 0xD8})},
+        {"lone surrogate in UTF-8 is U+FFFD", "'abc'#55357", Bytes({20, 6, 0, 0, 0}) + "abc\xEF\xBF\xBD"},
         {"surrogate pair joined", "'abcd'#55357 + #56832",
-         B({20, 8, 0, 0, 0}) + "abcd\xF0\x9F\x98\x80"},
+         Bytes({20, 8, 0, 0, 0}) + "abcd\xF0\x9F\x98\x80"},
         {"long ASCII", "'" + std::string(200, 'x') + "' + '" + std::string(100, 'y') + "'",
-         B({12, 0x2C, 1, 0, 0}) + std::string(200, 'x') + std::string(100, 'y')},
+         Bytes({12, 0x2C, 1, 0, 0}) + std::string(200, 'x') + std::string(100, 'y')},
     });
 }
 
 TEST(ConvertTextToBinary, StringsBehindTheMarkAreUtf8) {
-    EXPECT_EQ(Convert(Bom + PropertyText("'\xC3\xA9t\xC3\xA9'")), PropertyBinary(B({20, 5, 0, 0, 0}) + "\xC3\xA9t\xC3\xA9"));
-    EXPECT_EQ(Convert(Bom + PropertyText("'x\x80'")), PropertyBinary(B({18, 2, 0, 0, 0, 'x', 0, 0xFD, 0xFF})));
+    EXPECT_EQ(Convert(Bom + PropertyText("'\xC3\xA9t\xC3\xA9'")), PropertyBinary(Bytes({20, 5, 0, 0, 0}) + "\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(Convert(Bom + PropertyText("'x\x80'")), PropertyBinary(Bytes({18, 2, 0, 0, 0, 'x', 0, 0xFD, 0xFF})));
     EXPECT_EQ(Convert(Bom + PropertyText("'abc\xE5\x90'")),
-              PropertyBinary(B({20, 9, 0, 0, 0}) + "abc\xEF\xBF\xBD\xEF\xBF\xBD"));
+              PropertyBinary(Bytes({20, 9, 0, 0, 0}) + "abc\xEF\xBF\xBD\xEF\xBF\xBD"));
 }
 
 TEST(ConvertTextToBinary, StringsWithoutTheMarkAreInTheAnsiCodePage) {
     TAnsiCodePagePin pin("windows-1252");
-    EXPECT_EQ(Convert(PropertyText("'\xE9t\xE9'")), PropertyBinary(B({20, 5, 0, 0, 0}) + "\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(Convert(PropertyText("'\xE9t\xE9'")), PropertyBinary(Bytes({20, 5, 0, 0, 0}) + "\xC3\xA9t\xC3\xA9"));
 }
 
 TEST(ConvertTextToBinary, ListsCollectionsSetsAndBinary) {
     TAnsiCodePagePin pin("windows-1252");
     CheckValues({
-        {"empty list", "()", B({1, 0})},
-        {"list", "(\r\n    1\r\n    'a' (x))", B({1, 2, 1, 6, 1, 'a', 1, 7, 1, 'x', 0, 0})},
-        {"empty collection", "<>", B({14, 0})},
+        {"empty list", "()", Bytes({1, 0})},
+        {"list", "(\r\n    1\r\n    'a' (x))", Bytes({1, 2, 1, 6, 1, 'a', 1, 7, 1, 'x', 0, 0})},
+        {"empty collection", "<>", Bytes({14, 0})},
         {"collection",
          "<\r\n    item\r\n      Width = 50\r\n    end\r\n    ITEM [2]\r\n      Width = 60\r\n    End\r\n    item [-1] end>",
-         B({14, 1}) + Short("Width") + B({2, 50, 0}) + B({2, 2, 1}) + Short("Width") + B({2, 60, 0}) + B({1, 0, 0})},
-        {"item index -2 kept", "<item [-2] end>", B({14, 2, 0xFE, 1, 0, 0})},
-        {"empty set", "[]", B({11, 0})},
-        {"set", "[akLeft, akTop]", B({11}) + Short("akLeft") + Short("akTop") + B({0})},
-        {"set of numbers as written", "[1,$10 , -5]", B({11}) + Short("1") + Short("$10") + Short("-5") + B({0})},
-        {"set of strings", "['A', #233, 'bc']", B({11}) + Short("#65") + Short("#233") + Short("#98") + B({0})},
-        {"binary", "{0A 0B}", B({10, 2, 0, 0, 0, 0x0A, 0x0B})},
-        {"binary over lines", "{\r\n    010aff\r\n    FF}", B({10, 4, 0, 0, 0, 1, 0x0A, 0xFF, 0xFF})},
-        {"empty binary", "{}", B({10, 0, 0, 0, 0})},
+         Bytes({14, 1}) + Short("Width") + Bytes({2, 50, 0}) + Bytes({2, 2, 1}) + Short("Width") + Bytes({2, 60, 0}) +
+             Bytes({1, 0, 0})},
+        {"item index -2 kept", "<item [-2] end>", Bytes({14, 2, 0xFE, 1, 0, 0})},
+        {"empty set", "[]", Bytes({11, 0})},
+        {"set", "[akLeft, akTop]", Bytes({11}) + Short("akLeft") + Short("akTop") + Bytes({0})},
+        {"set of numbers as written", "[1,$10 , -5]",
+         Bytes({11}) + Short("1") + Short("$10") + Short("-5") + Bytes({0})},
+        {"set of strings", "['A', #233, 'bc']", Bytes({11}) + Short("#65") + Short("#233") + Short("#98") + Bytes({0})},
+        {"binary", "{0A 0B}", Bytes({10, 2, 0, 0, 0, 0x0A, 0x0B})},
+        {"binary over lines", "{\r\n    010aff\r\n    FF}", Bytes({10, 4, 0, 0, 0, 1, 0x0A, 0xFF, 0xFF})},
+        {"empty binary", "{}", Bytes({10, 0, 0, 0, 0})},
     });
 }
 
 TEST(ConvertTextToBinary, SetMembersAreStoredInTheAnsiCodePage) {
     {
         TAnsiCodePagePin pin("windows-1252");
-        EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é']")), PropertyBinary(B({11}) + Short("\xE9t\xE9") + Short("#233") + B({0})));
+        EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é']")), PropertyBinary(Bytes({11}) + Short("\xE9t\xE9") + Short("#233") + Bytes({0})));
     }
     {
         TAnsiCodePagePin pin("Shift_JIS");
-        EXPECT_EQ(Convert(Bom + PropertyText("[名前, 'あ']")), PropertyBinary(B({11}) + Short("\x96\xBC\x91\x4F") + Short("#130") + B({0})));
+        EXPECT_EQ(Convert(Bom + PropertyText("[名前, 'あ']")), PropertyBinary(Bytes({11}) + Short("\x96\xBC\x91\x4F") + Short("#130") + Bytes({0})));
     }
     {
         TAnsiCodePagePin pin("UTF-8");
         EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é', #128, '€', #204451]")),
-                  PropertyBinary(B({11}) + Short("été") + Short("#233") + Short("#128") + Short("#226") + Short("#225") + B({0})));
+                  PropertyBinary(Bytes({11}) + Short("été") + Short("#233") + Short("#128") + Short("#226") + Short("#225") + Bytes({0})));
     }
 }
 
@@ -280,12 +259,12 @@ TEST(ConvertTextToBinary, ALongSetMemberIsCutAtAWholeCharacterOfTheCodePage) {
     {
         TAnsiCodePagePin pin("UTF-8");
         EXPECT_EQ(Convert(Bom + PropertyText("[" + member + "]")),
-                  PropertyBinary(B({11}) + Short(Repeat("\xC3\xA9", 127)) + B({0})));
+                  PropertyBinary(Bytes({11}) + Short(Repeat("\xC3\xA9", 127)) + Bytes({0})));
     }
     {
         TAnsiCodePagePin pin("windows-1252");
         EXPECT_EQ(Convert(Bom + PropertyText("[" + member + "]")),
-                  PropertyBinary(B({11}) + Short(std::string(255, '\xE9')) + B({0})));
+                  PropertyBinary(Bytes({11}) + Short(std::string(255, '\xE9')) + Bytes({0})));
     }
 }
 
@@ -422,13 +401,13 @@ TEST(ConvertTextToBinary, JoinsMultiMegabyteStrings) {
     wide += "    'end'\nend\n";
     expectedWide += "e\0n\0d\0"s;
     auto header = [](TValueType kind, std::size_t length) {
-        return B({static_cast<int>(kind), int(length & 0xFF), int((length >> 8) & 0xFF), int((length >> 16) & 0xFF),
+        return Bytes({static_cast<int>(kind), int(length & 0xFF), int((length >> 8) & 0xFF), int((length >> 16) & 0xFF),
                   int(length >> 24)});
     };
     EXPECT_EQ(Convert(ascii), Signature + Short("TA") + Short("A") + Short("S") +
-                                  header(TValueType::vaLString, expectedAscii.size()) + expectedAscii + B({0, 0}));
+                                  header(TValueType::vaLString, expectedAscii.size()) + expectedAscii + Bytes({0, 0}));
     EXPECT_EQ(Convert(wide), Signature + Short("TA") + Short("A") + Short("S") +
-                                 header(TValueType::vaWString, expectedWide.size() / 2) + expectedWide + B({0, 0}));
+                                 header(TValueType::vaWString, expectedWide.size() / 2) + expectedWide + Bytes({0, 0}));
 }
 
 namespace {
@@ -502,7 +481,7 @@ TEST(ConvertTextToBinary, AppendsAtTheTargetPosition) {
     source.SetPosition(3);
     target.WriteBuffer("ab", 2);
     ConvertTextToBinary(source, target);
-    EXPECT_EQ(StreamBytes(target), "ab" + Signature + Short("TA") + Short("") + B({0, 0}));
+    EXPECT_EQ(StreamBytes(target), "ab" + Signature + Short("TA") + Short("") + Bytes({0, 0}));
 }
 
 // A target with content behind its position is written over from there, as a stream write does; a failure
@@ -513,7 +492,7 @@ TEST(ConvertTextToBinary, WritesOverTheTargetFromItsPositionAndKeepsItOnFailure)
     target.WriteBuffer("abcdefghijklmnopqrstuvwxyz", 26);
     target.SetPosition(2);
     ConvertTextToBinary(source, target);
-    std::string written = Signature + Short("TA") + Short("") + B({0, 0});
+    std::string written = Signature + Short("TA") + Short("") + Bytes({0, 0});
     EXPECT_EQ(StreamBytes(target), "ab" + written + std::string("abcdefghijklmnopqrstuvwxyz").substr(2 + written.size()));
     EXPECT_EQ(target.Position(), static_cast<std::int64_t>(2 + written.size()));
 

@@ -79,12 +79,6 @@ private:
     std::int64_t FPosition = 0;
 };
 
-const std::string Bom = "\xEF\xBB\xBF";
-
-struct TAnsiCodePagePin {
-    explicit TAnsiCodePagePin(const char* name) { SetAnsiCodePageForTesting(name); }
-    ~TAnsiCodePagePin() { SetAnsiCodePageForTesting(""); }
-};
 
 } // namespace
 

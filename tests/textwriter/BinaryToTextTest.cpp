@@ -15,12 +15,7 @@
 namespace {
 using TValueWriter = std::function<void(TBinaryWriter&)>;
 
-std::string Convert(std::string_view binary) {
-    TMemoryStream source, target;
-    LoadStream(source, binary);
-    ConvertBinaryToText(source, target);
-    return StreamBytes(target);
-}
+std::string Convert(std::string_view binary) { return ConvertBytes(ConvertBinaryToText, binary); }
 
 void BeginObject(TBinaryWriter& w, std::string_view className = "TPanel", std::string_view name = "Panel1",
                  std::uint8_t flags = 0, std::int32_t position = 0) {
@@ -336,23 +331,17 @@ TEST(ConvertBinaryToText, EveryStringKindGivesTheSameText) {
              Quoted(std::string(64, 'x')) + " +\r\n    " + Quoted(std::string(64, 'x')) + " +\r\n    " +
              Quoted(std::string(44, 'x'))},
     };
-    SetAnsiCodePageForTesting("windows-1252");
+    TAnsiCodePagePin pin("windows-1252");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto raw = [&](TBinaryWriter& w) { WriteRaw(w, c.kind, c.bytes); };
         EXPECT_EQ(Convert(WithProperty(raw)), PanelText("  P = " + c.text + "\r\n"));
     }
-    SetAnsiCodePageForTesting("");
 }
 
 TEST(ConvertBinaryToText, Utf8StringsDecodeEveryIllFormedByteToOneReplacement) {
     const std::string x63(63, 'x');
     const std::string x64(64, 'x');
-    auto repeat = [](std::string_view piece, int count) {
-        std::string s;
-        for (int i = 0; i < count; ++i) s += piece;
-        return s;
-    };
     struct Case {
         const char* name;
         std::string bytes;
@@ -369,9 +358,9 @@ TEST(ConvertBinaryToText, Utf8StringsDecodeEveryIllFormedByteToOneReplacement) {
         {"four-byte form gives a surrogate pair", "\xF0\x9F\x98\x80", "#55357#56832"},
         {"a pair is split where the line is full", x63 + "\xF0\x9F\x98\x80",
          "\r\n    " + Quoted(x63) + "#55357 +\r\n    #56832"},
-        {"66 bytes of 22 characters stay on the line", repeat("\xE4\xBF\x9D", 22), repeat("#20445", 22)},
+        {"66 bytes of 22 characters stay on the line", Repeat("\xE4\xBF\x9D", 22), Repeat("#20445", 22)},
         {"65 stray continuation bytes start below", std::string(65, '\x80'),
-         "\r\n    " + repeat("#65533", 64) + " +\r\n    #65533"},
+         "\r\n    " + Repeat("#65533", 64) + " +\r\n    #65533"},
         {"a run ends where the line is full", x64 + "yz", "\r\n    " + Quoted(x64) + " +\r\n    'yz'"},
     };
     for (const auto& c : cases) {
@@ -420,14 +409,13 @@ TEST(ConvertBinaryToText, ValuesLongerThanTheReadBuffer) {
 }
 
 TEST(ConvertBinaryToText, SetMembersOutsideAsciiAreDecodedFromTheAnsiCodePage) {
-    SetAnsiCodePageForTesting("windows-1252");
+    TAnsiCodePagePin pin("windows-1252");
     auto set = [](TBinaryWriter& w) {
         w.WriteValueType(TValueType::vaSet);
         w.WriteShortString("caf\xE9");
         w.WriteShortString("");
     };
     EXPECT_EQ(Convert(WithProperty(set)), "\xEF\xBB\xBF" + PanelText("  P = [caf\xC3\xA9]\r\n"));
-    SetAnsiCodePageForTesting("");
 }
 
 TEST(ConvertBinaryToText, BinaryData) {
@@ -686,13 +674,6 @@ TEST(ConvertBinaryToText, EveryCutOfTheDesignPanelFails) {
 
 namespace {
 const std::string NestingHead("TPF0\x01T\x00", 7);
-
-std::string Repeat(std::string_view piece, int count) {
-    std::string s;
-    s.reserve(piece.size() * static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) s += piece;
-    return s;
-}
 
 // The root object holds the property P; `depth` counts the root and each nested list, collection item or object.
 std::string NestedLists(int depth, bool closed) {

@@ -6,6 +6,7 @@
 #include "paneldesc/components/Application.h"
 #include "paneldesc/components/Panel.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/window/PanelCommands.h"
 #include "paneldesc/window/Unit1.h"
 
 #include "TestSupport.h"
@@ -19,12 +20,8 @@ class PanelFixture : public ::testing::Test {
 protected:
     // Frees the window's panel and places a fresh one, owned by the window.
     TPanel& FreshPanel() {
-        TPanel* old = Form->Panel1;
-        Form->Panel1 = nullptr;
-        delete old;
-        auto* panel = new TPanel(Form);
-        panel->SetParent(Form);
-        return *panel;
+        DiscardPanel(*Form);
+        return PlaceFreshPanel(*Form);
     }
 
     static std::string Written(TPanel& panel);

@@ -30,11 +30,8 @@ namespace {
 
 // As the Restore command does: the text converted and applied to a fresh panel placed in the window.
 TPanel& Restore(TForm1& form, const std::string& text) {
-    TPanel* old = form.Panel1;
-    form.Panel1 = nullptr;
-    delete old;
-    auto* panel = new TPanel(&form);
-    panel->SetParent(&form);
+    DiscardPanel(form);
+    TPanel* panel = &PlaceFreshPanel(form);
     TMemoryStream source;
     LoadStream(source, text);
     TMemoryStream binary;

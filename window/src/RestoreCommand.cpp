@@ -15,12 +15,6 @@
 
 namespace {
 
-void DiscardPanel(TForm1& form) {
-    TPanel* old = form.Panel1;
-    form.Panel1 = nullptr;
-    delete old;
-}
-
 void ShowFileText(TMemo& memo, const TMemoryStream& file) {
     std::string_view bytes(reinterpret_cast<const char*>(file.Memory()), static_cast<std::size_t>(file.GetSize()));
     std::u16string text = Utf8ToUtf16(DecodeTextFile(bytes));
@@ -30,6 +24,12 @@ void ShowFileText(TMemo& memo, const TMemoryStream& file) {
 }
 
 } // namespace
+
+void DiscardPanel(TForm1& form) {
+    TPanel* old = form.Panel1;
+    form.Panel1 = nullptr;
+    delete old;
+}
 
 TPanel& PlaceFreshPanel(TForm1& form) {
     auto* panel = new TPanel(&form);

@@ -2,6 +2,7 @@
 
 #include "paneldesc/window/PanelCommands.h"
 
+#include "paneldesc/components/UniqueName.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Unicode.h"
@@ -33,12 +34,8 @@ void ApplyFont(TFont& font, const TLayoutFont& layout) {
 }
 
 // The window's name, made unique among its owner's components as a description's name is.
-std::string UniqueName(TComponent* owner, const std::string& name) {
-    if (!owner || !owner->FindComponent(name)) return name;
-    for (std::int64_t counter = 1;; ++counter) {
-        std::string candidate = Format("%s_%d", {name, counter});
-        if (!owner->FindComponent(candidate)) return candidate;
-    }
+std::string UniqueNameAmong(TComponent* owner, const std::string& name) {
+    return UniqueName(name, [owner](const std::string& candidate) { return owner && owner->FindComponent(candidate); });
 }
 
 } // namespace
@@ -60,7 +57,7 @@ TForm1::TForm1(TComponent* owner, const TScreenMetrics& metrics)
 TForm1::~TForm1() { DestroyComponents(); }
 
 void TForm1::ApplyFormSettings() {
-    SetName(UniqueName(Owner(), FLayout.Name));
+    SetName(UniqueNameAmong(Owner(), FLayout.Name));
     SetBounds(FLayout.Left, FLayout.Top, GetWidth(), GetHeight());
     SetBorderIcons(FLayout.BorderIcons);
     SetCaption(FLayout.Caption);

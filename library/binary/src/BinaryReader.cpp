@@ -146,11 +146,6 @@ void TBinaryReader::ReadSignature() {
         throw EReadError(Messages::SInvalidImage);
 }
 
-bool TBinaryReader::IsIntegerKind(TValueType kind) {
-    return kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32 ||
-           kind == TValueType::vaInt64;
-}
-
 std::int64_t TBinaryReader::ReadIntegerPayload(TValueType kind) {
     switch (kind) {
     case TValueType::vaInt8: return ReadInt8();

@@ -203,33 +203,10 @@ void TBinaryWriter::WriteWideString(std::u16string_view units) {
     }
 }
 
-namespace {
-
-// The word in lower-case letters, the ASCII case of the identifier ignored: setting a byte's 0x20 bit gives a
-// lower-case letter only for that letter in either case.
-bool IsWord(std::string_view ident, std::string_view word) {
-    for (std::size_t i = 0; i < word.size(); ++i)
-        if ((ident[i] | 0x20) != word[i]) return false;
-    return true;
-}
-
-} // namespace
-
 void TBinaryWriter::WriteIdent(std::string_view ident) {
-    switch (ident.size()) {
-    case 3:
-        if (IsWord(ident, "nil")) return WriteValueType(TValueType::vaNil);
-        break;
-    case 4:
-        if (IsWord(ident, "true")) return WriteValueType(TValueType::vaTrue);
-        if (IsWord(ident, "null")) return WriteValueType(TValueType::vaNull);
-        break;
-    case 5:
-        if (IsWord(ident, "false")) return WriteValueType(TValueType::vaFalse);
-        break;
-    }
-    WriteValueType(TValueType::vaIdent);
-    WriteShortString(ident);
+    TValueType kind = KindOfIdentifier(ident);
+    WriteValueType(kind);
+    if (kind == TValueType::vaIdent) WriteShortString(ident);
 }
 
 void TBinaryWriter::FlushTo(TStream& target) {

@@ -54,7 +54,7 @@ void SkipOrOpen(TBinaryReader& reader, TValueType kind, std::vector<TFrame>& fra
 
 void SkipItemStart(TBinaryReader& reader, std::vector<TFrame>& frames) {
     auto kind = reader.ReadValueType();
-    if (TBinaryReader::IsIntegerKind(kind)) {
+    if (IsIntegerKind(kind)) {
         reader.ReadIntegerPayload(kind);
         kind = reader.ReadValueType();
     }

@@ -88,6 +88,35 @@ bool CurrencyCountShort(const TDecimalHead& head, std::string_view text, std::ui
 bool CurrencyCountShort(const TDecimalHead&, std::string_view, std::uint64_t&) { return false; }
 #endif
 
+// An IEEE 754 interchange format: its bits, and the largest finite value as the text writer gives it.
+template <typename Float> struct TIeeeFormat;
+template <> struct TIeeeFormat<double> {
+    using Bits = std::uint64_t;
+    static constexpr const TBinaryFormat& Format = DoubleFormat;
+    static constexpr std::string_view LargestDigits = "179769313486232";
+    static constexpr std::int64_t LargestMagnitude = 309;
+};
+template <> struct TIeeeFormat<float> {
+    using Bits = std::uint32_t;
+    static constexpr const TBinaryFormat& Format = SingleFormat;
+    static constexpr std::string_view LargestDigits = "340282346638529";
+    static constexpr std::int64_t LargestMagnitude = 39;
+};
+
+template <typename Float> Float ParseIeee(std::string_view text) {
+    using Ieee = TIeeeFormat<Float>;
+    TDecimalHead head = HeadOrFail(text);
+    TRounded rounded;
+    if (!Round(text, head, Ieee::Format, rounded)) {
+        LargestOrFail(text, Ieee::LargestDigits, Ieee::LargestMagnitude);
+        return head.Negative ? -std::numeric_limits<Float>::max() : std::numeric_limits<Float>::max();
+    }
+    auto bits = static_cast<typename Ieee::Bits>(PackIeee(rounded, Ieee::Format, head.Negative));
+    Float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 } // namespace
 
 TExtended ParseExtended(std::string_view text) {
@@ -106,31 +135,9 @@ TExtended ParseExtended(std::string_view text) {
     return value;
 }
 
-double ParseDouble(std::string_view text) {
-    TDecimalHead head = HeadOrFail(text);
-    TRounded rounded;
-    if (!Round(text, head, DoubleFormat, rounded)) {
-        LargestOrFail(text, "179769313486232", 309);
-        return head.Negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-    }
-    std::uint64_t bits = PackIeee(rounded, DoubleFormat, head.Negative);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+double ParseDouble(std::string_view text) { return ParseIeee<double>(text); }
 
-float ParseSingle(std::string_view text) {
-    TDecimalHead head = HeadOrFail(text);
-    TRounded rounded;
-    if (!Round(text, head, SingleFormat, rounded)) {
-        LargestOrFail(text, "340282346638529", 39);
-        return head.Negative ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
-    }
-    auto bits = static_cast<std::uint32_t>(PackIeee(rounded, SingleFormat, head.Negative));
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+float ParseSingle(std::string_view text) { return ParseIeee<float>(text); }
 
 std::int64_t ParseCurrency(std::string_view text) {
     TDecimalHead head = HeadOrFail(text);

@@ -1,9 +1,12 @@
 #include "paneldesc/streaming/PanelProperties.h"
 
+#include "paneldesc/binary/ValueType.h"
 #include "paneldesc/components/Panel.h"
 #include "paneldesc/components/ReferencedComponents.h"
 #include "paneldesc/core/Unicode.h"
 
+#include <algorithm>
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -48,7 +51,7 @@ constexpr TPropertyRow String(std::string_view name) {
 }
 
 // The names of the types.
-constexpr std::string_view BooleanNames[] = {"False", "True"};
+constexpr std::string_view BooleanNames[] = {FixedWordOf(TValueType::vaFalse), FixedWordOf(TValueType::vaTrue)};
 constexpr std::string_view AlignNames[] = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"};
 constexpr std::string_view AlignmentNames[] = {"taLeftJustify", "taRightJustify", "taCenter"};
 constexpr std::string_view AnchorNames[] = {"akLeft", "akTop", "akRight", "akBottom"};
@@ -179,83 +182,91 @@ template <std::size_t I> void SetEvent(void* object, const TPropertyValue& value
 template <std::size_t I> constexpr TPropertyRow Event() {
     return {EventNames[I], TPropertyKind::Event, nullptr, std::nullopt, nullptr, &GetEvent<I>, &SetEvent<I>};
 }
+template <std::size_t... I> constexpr auto EventRows(std::index_sequence<I...>) {
+    return std::array<TPropertyRow, sizeof...(I)>{{Event<I>()...}};
+}
+
+template <std::size_t N, std::size_t M>
+constexpr auto Joined(const std::array<TPropertyRow, N>& first, const std::array<TPropertyRow, M>& second) {
+    std::array<TPropertyRow, N + M> rows{};
+    std::copy(first.begin(), first.end(), rows.begin());
+    std::copy(second.begin(), second.end(), rows.begin() + N);
+    return rows;
+}
 
 using P = TPanel;
 using C = TControl;
 using W = TWinControl;
 
-template <std::size_t... I> constexpr auto PanelRowsWithEvents(std::index_sequence<I...>) {
-    return std::array<TPropertyRow, 57 + sizeof...(I)>{{
-        {"Name", TPropertyKind::String, nullptr, std::nullopt, &Never, &GetName, &SetName},
-        Integer<P, &TComponent::GetTag, &TComponent::SetTag>("Tag", 0),
-        Number<P, &C::GetAlignWithMargins, &C::SetAlignWithMargins>("AlignWithMargins", Enum, &Boolean, False),
-        Integer<P, &C::GetLeft, &C::SetLeft>("Left", std::nullopt),
-        Integer<P, &C::GetTop, &C::SetTop>("Top", std::nullopt),
-        Integer<P, &C::GetWidth, &C::SetWidth>("Width", std::nullopt),
-        Integer<P, &C::GetHeight, &C::SetHeight>("Height", std::nullopt),
-        Integer<P, &C::GetCursor, &C::SetCursor>("Cursor", 0, &Cursor),
-        String<P, &C::GetHint, &C::SetHint>("Hint"),
-        Number<P, &C::GetHelpType, &C::SetHelpType>("HelpType", Enum, &HelpType, htContext),
-        String<P, &C::GetHelpKeyword, &C::SetHelpKeyword>("HelpKeyword"),
-        Integer<P, &C::GetHelpContext, &C::SetHelpContext>("HelpContext", 0),
-        SubObject<&MarginsProperties, &C::Margins>("Margins"),
-        Reference<TCustomHint, &C::GetCustomHint, &C::SetCustomHint>("CustomHint"),
-        Number<P, &C::GetParentCustomHint, &C::SetParentCustomHint>("ParentCustomHint", Enum, &Boolean, True),
-        Number<P, &C::GetAlign, &C::SetAlign>("Align", Enum, &Align, alNone),
-        Number<P, &P::GetAlignment, &P::SetAlignment>("Alignment", Enum, &Alignment, taCenter),
-        Number<P, &C::GetAnchors, &C::SetAnchors>("Anchors", Set, &Anchors, SetOf(akLeft, akTop),
-                                                  &AnchorsDifferFromAlign),
-        Number<P, &C::GetAutoSize, &C::SetAutoSize>("AutoSize", Enum, &Boolean, False),
-        Number<P, &P::GetBevelEdges, &P::SetBevelEdges>("BevelEdges", Set, &BevelEdges,
-                                                        SetOf(beLeft, beTop, beRight, beBottom)),
-        Number<P, &P::GetBevelInner, &P::SetBevelInner>("BevelInner", Enum, &BevelCut, bvNone),
-        Number<P, &P::GetBevelKind, &P::SetBevelKind>("BevelKind", Enum, &BevelKind, bkNone),
-        Number<P, &P::GetBevelOuter, &P::SetBevelOuter>("BevelOuter", Enum, &BevelCut, bvRaised),
-        Integer<P, &P::GetBevelWidth, &P::SetBevelWidth>("BevelWidth", 1),
-        Number<P, &C::GetBiDiMode, &C::SetBiDiMode>("BiDiMode", Enum, &BiDiMode, std::nullopt,
-                                                    &NotFollowingParent<P, pvBiDiMode>),
-        Integer<P, &P::GetBorderWidth, &P::SetBorderWidth>("BorderWidth", 0),
-        Number<P, &P::GetBorderStyle, &P::SetBorderStyle>("BorderStyle", Enum, &BorderStyle, bsNone),
-        String<P, &C::GetCaption, &C::SetCaption>("Caption"),
-        Number<P, &C::GetColor, &C::SetColor>("Color", TPropertyKind::Integer, &Color, clBtnFace,
-                                              &NotFollowingParent<P, pvColor>),
-        SubObject<&ConstraintsProperties, &C::Constraints>("Constraints"),
-        Number<P, &C::GetCtl3D, &C::SetCtl3D>("Ctl3D", Enum, &Boolean, std::nullopt, &NotFollowingParent<P, pvCtl3D>),
-        Number<P, &P::GetUseDockManager, &P::SetUseDockManager>("UseDockManager", Enum, &Boolean, True),
-        Number<P, &P::GetDockSite, &P::SetDockSite>("DockSite", Enum, &Boolean, False),
-        Number<P, &C::GetDoubleBuffered, &C::SetDoubleBuffered>("DoubleBuffered", Enum, &Boolean, std::nullopt,
-                                                                &NotFollowingParent<P, pvDoubleBuffered>),
-        Integer<P, &C::GetDragCursor, &C::SetDragCursor>("DragCursor", crDrag, &Cursor),
-        Number<P, &C::GetDragKind, &C::SetDragKind>("DragKind", Enum, &DragKind, dkDrag),
-        Number<P, &C::GetDragMode, &C::SetDragMode>("DragMode", Enum, &DragMode, dmManual),
-        Number<P, &C::GetEnabled, &C::SetEnabled>("Enabled", Enum, &Boolean, True),
-        Number<P, &P::GetFullRepaint, &P::SetFullRepaint>("FullRepaint", Enum, &Boolean, True),
-        SubObject<&FontProperties, static_cast<TFont& (C::*)()>(&C::Font)>("Font", &NotFollowingParent<P, pvFont>),
-        Number<P, &P::GetLocked, &P::SetLocked>("Locked", Enum, &Boolean, False),
-        SubObject<&PaddingProperties, &W::Padding>("Padding"),
-        Flag<P, pvBiDiMode>("ParentBiDiMode", True),
-        Number<P, &P::GetParentBackground, &P::SetParentBackground>("ParentBackground", Enum, &Boolean, True,
-                                                                    &ParentBackgroundWasSet),
-        Flag<P, pvColor>("ParentColor", False),
-        Flag<P, pvCtl3D>("ParentCtl3D", True),
-        Flag<P, pvDoubleBuffered>("ParentDoubleBuffered", True),
-        Flag<P, pvFont>("ParentFont", True),
-        Flag<P, pvShowHint>("ParentShowHint", True),
-        Reference<TPopupMenu, &C::GetPopupMenu, &C::SetPopupMenu>("PopupMenu"),
-        Number<P, &P::GetShowCaption, &P::SetShowCaption>("ShowCaption", Enum, &Boolean, True),
-        Number<P, &C::GetShowHint, &C::SetShowHint>("ShowHint", Enum, &Boolean, std::nullopt,
-                                                    &NotFollowingParent<P, pvShowHint>),
-        Integer<P, &W::GetTabOrder, &W::SetTabOrder>("TabOrder", -1),
-        Number<P, &W::GetTabStop, &W::SetTabStop>("TabStop", Enum, &Boolean, False),
-        {"Touch", TPropertyKind::SubObject, nullptr, std::nullopt, nullptr, &GetTouch, nullptr},
-        Number<P, &P::GetVerticalAlignment, &P::SetVerticalAlignment>("VerticalAlignment", Enum,
-                                                                      &VerticalAlignment, taVerticalCenter),
-        Number<P, &C::GetVisible, &C::SetVisible>("Visible", Enum, &Boolean, True),
-        Event<I>()...,
-    }};
-}
+constexpr auto PanelOwnRows = std::to_array<TPropertyRow>({
+    {"Name", TPropertyKind::String, nullptr, std::nullopt, &Never, &GetName, &SetName},
+    Integer<P, &TComponent::GetTag, &TComponent::SetTag>("Tag", 0),
+    Number<P, &C::GetAlignWithMargins, &C::SetAlignWithMargins>("AlignWithMargins", Enum, &Boolean, False),
+    Integer<P, &C::GetLeft, &C::SetLeft>("Left", std::nullopt),
+    Integer<P, &C::GetTop, &C::SetTop>("Top", std::nullopt),
+    Integer<P, &C::GetWidth, &C::SetWidth>("Width", std::nullopt),
+    Integer<P, &C::GetHeight, &C::SetHeight>("Height", std::nullopt),
+    Integer<P, &C::GetCursor, &C::SetCursor>("Cursor", 0, &Cursor),
+    String<P, &C::GetHint, &C::SetHint>("Hint"),
+    Number<P, &C::GetHelpType, &C::SetHelpType>("HelpType", Enum, &HelpType, htContext),
+    String<P, &C::GetHelpKeyword, &C::SetHelpKeyword>("HelpKeyword"),
+    Integer<P, &C::GetHelpContext, &C::SetHelpContext>("HelpContext", 0),
+    SubObject<&MarginsProperties, &C::Margins>("Margins"),
+    Reference<TCustomHint, &C::GetCustomHint, &C::SetCustomHint>("CustomHint"),
+    Number<P, &C::GetParentCustomHint, &C::SetParentCustomHint>("ParentCustomHint", Enum, &Boolean, True),
+    Number<P, &C::GetAlign, &C::SetAlign>("Align", Enum, &Align, alNone),
+    Number<P, &P::GetAlignment, &P::SetAlignment>("Alignment", Enum, &Alignment, taCenter),
+    Number<P, &C::GetAnchors, &C::SetAnchors>("Anchors", Set, &Anchors, SetOf(akLeft, akTop),
+                                              &AnchorsDifferFromAlign),
+    Number<P, &C::GetAutoSize, &C::SetAutoSize>("AutoSize", Enum, &Boolean, False),
+    Number<P, &P::GetBevelEdges, &P::SetBevelEdges>("BevelEdges", Set, &BevelEdges,
+                                                    SetOf(beLeft, beTop, beRight, beBottom)),
+    Number<P, &P::GetBevelInner, &P::SetBevelInner>("BevelInner", Enum, &BevelCut, bvNone),
+    Number<P, &P::GetBevelKind, &P::SetBevelKind>("BevelKind", Enum, &BevelKind, bkNone),
+    Number<P, &P::GetBevelOuter, &P::SetBevelOuter>("BevelOuter", Enum, &BevelCut, bvRaised),
+    Integer<P, &P::GetBevelWidth, &P::SetBevelWidth>("BevelWidth", 1),
+    Number<P, &C::GetBiDiMode, &C::SetBiDiMode>("BiDiMode", Enum, &BiDiMode, std::nullopt,
+                                                &NotFollowingParent<P, pvBiDiMode>),
+    Integer<P, &P::GetBorderWidth, &P::SetBorderWidth>("BorderWidth", 0),
+    Number<P, &P::GetBorderStyle, &P::SetBorderStyle>("BorderStyle", Enum, &BorderStyle, bsNone),
+    String<P, &C::GetCaption, &C::SetCaption>("Caption"),
+    Number<P, &C::GetColor, &C::SetColor>("Color", TPropertyKind::Integer, &Color, clBtnFace,
+                                          &NotFollowingParent<P, pvColor>),
+    SubObject<&ConstraintsProperties, &C::Constraints>("Constraints"),
+    Number<P, &C::GetCtl3D, &C::SetCtl3D>("Ctl3D", Enum, &Boolean, std::nullopt, &NotFollowingParent<P, pvCtl3D>),
+    Number<P, &P::GetUseDockManager, &P::SetUseDockManager>("UseDockManager", Enum, &Boolean, True),
+    Number<P, &P::GetDockSite, &P::SetDockSite>("DockSite", Enum, &Boolean, False),
+    Number<P, &C::GetDoubleBuffered, &C::SetDoubleBuffered>("DoubleBuffered", Enum, &Boolean, std::nullopt,
+                                                            &NotFollowingParent<P, pvDoubleBuffered>),
+    Integer<P, &C::GetDragCursor, &C::SetDragCursor>("DragCursor", crDrag, &Cursor),
+    Number<P, &C::GetDragKind, &C::SetDragKind>("DragKind", Enum, &DragKind, dkDrag),
+    Number<P, &C::GetDragMode, &C::SetDragMode>("DragMode", Enum, &DragMode, dmManual),
+    Number<P, &C::GetEnabled, &C::SetEnabled>("Enabled", Enum, &Boolean, True),
+    Number<P, &P::GetFullRepaint, &P::SetFullRepaint>("FullRepaint", Enum, &Boolean, True),
+    SubObject<&FontProperties, static_cast<TFont& (C::*)()>(&C::Font)>("Font", &NotFollowingParent<P, pvFont>),
+    Number<P, &P::GetLocked, &P::SetLocked>("Locked", Enum, &Boolean, False),
+    SubObject<&PaddingProperties, &W::Padding>("Padding"),
+    Flag<P, pvBiDiMode>("ParentBiDiMode", True),
+    Number<P, &P::GetParentBackground, &P::SetParentBackground>("ParentBackground", Enum, &Boolean, True,
+                                                                &ParentBackgroundWasSet),
+    Flag<P, pvColor>("ParentColor", False),
+    Flag<P, pvCtl3D>("ParentCtl3D", True),
+    Flag<P, pvDoubleBuffered>("ParentDoubleBuffered", True),
+    Flag<P, pvFont>("ParentFont", True),
+    Flag<P, pvShowHint>("ParentShowHint", True),
+    Reference<TPopupMenu, &C::GetPopupMenu, &C::SetPopupMenu>("PopupMenu"),
+    Number<P, &P::GetShowCaption, &P::SetShowCaption>("ShowCaption", Enum, &Boolean, True),
+    Number<P, &C::GetShowHint, &C::SetShowHint>("ShowHint", Enum, &Boolean, std::nullopt,
+                                                &NotFollowingParent<P, pvShowHint>),
+    Integer<P, &W::GetTabOrder, &W::SetTabOrder>("TabOrder", -1),
+    Number<P, &W::GetTabStop, &W::SetTabStop>("TabStop", Enum, &Boolean, False),
+    {"Touch", TPropertyKind::SubObject, nullptr, std::nullopt, nullptr, &GetTouch, nullptr},
+    Number<P, &P::GetVerticalAlignment, &P::SetVerticalAlignment>("VerticalAlignment", Enum,
+                                                                  &VerticalAlignment, taVerticalCenter),
+    Number<P, &C::GetVisible, &C::SetVisible>("Visible", Enum, &Boolean, True),
+});
 
-const auto PanelRows = PanelRowsWithEvents(std::make_index_sequence<std::size(EventNames)>());
+constexpr auto PanelRows = Joined(PanelOwnRows, EventRows(std::make_index_sequence<std::size(EventNames)>()));
 
 const TPropertyRow MarginsRows[] = {
     Integer<TMargins, &TSpacing::GetLeft, &TSpacing::SetLeft>("Left", 3),
@@ -325,64 +336,40 @@ const TPropertyRow TouchRows[] = {
 // The extra entries of a panel.
 // An explicit place is written when the panel is not anchored to that side, an explicit size when it is
 // anchored to both sides; any alignment writes both.
-bool ExplicitPlaceWanted(TPanel& panel, std::int32_t explicitValue, std::int32_t value, TAnchorKind side) {
+template <TAnchorKind Side> bool ExplicitPlaceWanted(TPanel& panel, std::int32_t explicitValue, std::int32_t value) {
     if (explicitValue == value) return false;
-    return panel.GetAlign() != alNone || !InSet(panel.GetAnchors(), side);
+    return panel.GetAlign() != alNone || !InSet(panel.GetAnchors(), Side);
 }
-bool ExplicitSizeWanted(TPanel& panel, std::int32_t explicitValue, std::int32_t value, TAnchors sides) {
+template <TAnchors Sides> bool ExplicitSizeWanted(TPanel& panel, std::int32_t explicitValue, std::int32_t value) {
     if (explicitValue == value) return false;
-    return panel.GetAlign() != alNone || (panel.GetAnchors() & sides) == sides;
+    return panel.GetAlign() != alNone || (panel.GetAnchors() & Sides) == Sides;
 }
 TPanel& AsPanel(void* object) { return *static_cast<TPanel*>(object); }
+
+// One bound of the explicit bounds, beside the control's current value of it.
+template <std::int32_t TRect::*Bound, std::int32_t (TControl::*Current)() const, auto Wanted>
+constexpr TExtraEntry ExplicitBound(std::string_view name) {
+    return {name, TExtraKind::Integer,
+            [](void* o) {
+                TPanel& p = AsPanel(o);
+                return Wanted(p, p.ExplicitBounds().*Bound, (p.*Current)());
+            },
+            [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().*Bound, 0}; },
+            [](void* o, std::array<std::int32_t, 2> v) {
+                TRect r = AsPanel(o).ExplicitBounds();
+                r.*Bound = v[0];
+                AsPanel(o).SetExplicitBounds(r);
+            }};
+}
 
 const TExtraEntry PanelExtras[] = {
     {"IsControl", TExtraKind::Boolean, [](void* o) { return AsPanel(o).GetIsControl(); },
      [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).GetIsControl(), 0}; },
      [](void* o, std::array<std::int32_t, 2> v) { AsPanel(o).SetIsControl(v[0] != 0); }},
-    {"ExplicitLeft", TExtraKind::Integer,
-     [](void* o) {
-         TPanel& p = AsPanel(o);
-         return ExplicitPlaceWanted(p, p.ExplicitBounds().Left, p.GetLeft(), akLeft);
-     },
-     [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().Left, 0}; },
-     [](void* o, std::array<std::int32_t, 2> v) {
-         TRect r = AsPanel(o).ExplicitBounds();
-         r.Left = v[0];
-         AsPanel(o).SetExplicitBounds(r);
-     }},
-    {"ExplicitTop", TExtraKind::Integer,
-     [](void* o) {
-         TPanel& p = AsPanel(o);
-         return ExplicitPlaceWanted(p, p.ExplicitBounds().Top, p.GetTop(), akTop);
-     },
-     [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().Top, 0}; },
-     [](void* o, std::array<std::int32_t, 2> v) {
-         TRect r = AsPanel(o).ExplicitBounds();
-         r.Top = v[0];
-         AsPanel(o).SetExplicitBounds(r);
-     }},
-    {"ExplicitWidth", TExtraKind::Integer,
-     [](void* o) {
-         TPanel& p = AsPanel(o);
-         return ExplicitSizeWanted(p, p.ExplicitBounds().Width, p.GetWidth(), SetOf(akLeft, akRight));
-     },
-     [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().Width, 0}; },
-     [](void* o, std::array<std::int32_t, 2> v) {
-         TRect r = AsPanel(o).ExplicitBounds();
-         r.Width = v[0];
-         AsPanel(o).SetExplicitBounds(r);
-     }},
-    {"ExplicitHeight", TExtraKind::Integer,
-     [](void* o) {
-         TPanel& p = AsPanel(o);
-         return ExplicitSizeWanted(p, p.ExplicitBounds().Height, p.GetHeight(), SetOf(akTop, akBottom));
-     },
-     [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().Height, 0}; },
-     [](void* o, std::array<std::int32_t, 2> v) {
-         TRect r = AsPanel(o).ExplicitBounds();
-         r.Height = v[0];
-         AsPanel(o).SetExplicitBounds(r);
-     }},
+    ExplicitBound<&TRect::Left, &C::GetLeft, &ExplicitPlaceWanted<akLeft>>("ExplicitLeft"),
+    ExplicitBound<&TRect::Top, &C::GetTop, &ExplicitPlaceWanted<akTop>>("ExplicitTop"),
+    ExplicitBound<&TRect::Width, &C::GetWidth, &ExplicitSizeWanted<SetOf(akLeft, akRight)>>("ExplicitWidth"),
+    ExplicitBound<&TRect::Height, &C::GetHeight, &ExplicitSizeWanted<SetOf(akTop, akBottom)>>("ExplicitHeight"),
     {"DesignSize", TExtraKind::IntegerPair,
      [](void* o) {
          for (TControl* child : AsPanel(o).ChildControls())

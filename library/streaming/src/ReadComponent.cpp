@@ -9,6 +9,7 @@
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/components/Panel.h"
+#include "paneldesc/components/UniqueName.h"
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
 
@@ -83,16 +84,13 @@ private:
         FReader.ReadByte();
         if (!(first & ffChildPos)) return;
         TValueType kind = FReader.ReadValueType();
-        if (!TBinaryReader::IsIntegerKind(kind)) throw EReadError(Messages::SInvalidImage);
+        if (!IsIntegerKind(kind)) throw EReadError(Messages::SInvalidImage);
         FReader.ReadIntegerPayload(kind);
     }
 
-    // While a top-level object bears the name, the name followed by "_1", "_2" and so on.
+    // Unique among the top-level objects.
     static std::string UniqueTopLevelName(const std::string& name) {
-        std::string unique = name;
-        for (std::int64_t counter = 1; FindGlobalComponent(unique); ++counter)
-            unique = Format("%s_%d", {name, counter});
-        return unique;
+        return UniqueName(name, [](const std::string& candidate) { return FindGlobalComponent(candidate) != nullptr; });
     }
 
     // No class that a child may name can be created here.
@@ -124,10 +122,10 @@ private:
     std::optional<std::string> ReadIdentifier(TValueType kind) {
         switch (kind) {
         case TValueType::vaIdent: return FReader.ReadShortString();
-        case TValueType::vaFalse: return "False";
-        case TValueType::vaTrue: return "True";
-        case TValueType::vaNil: return "nil";
-        case TValueType::vaNull: return "Null";
+        case TValueType::vaFalse:
+        case TValueType::vaTrue:
+        case TValueType::vaNil:
+        case TValueType::vaNull: return std::string(FixedWordOf(kind));
         default: SkipValue(FReader, kind); return std::nullopt;
         }
     }
@@ -149,8 +147,7 @@ private:
     }
 
     std::int64_t ReadInteger(const TPropertyRow& row, TValueType kind) {
-        if (kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32)
-            return FReader.ReadIntegerPayload(kind);
+        if (IsSmallIntegerKind(kind)) return FReader.ReadIntegerPayload(kind);
         if (kind == TValueType::vaIdent && row.Type && row.Type->Idents) {
             if (auto value = IdentToInt(row.Type->Idents(), FReader.ReadShortString())) return *value;
             InvalidValue();
@@ -212,8 +209,7 @@ private:
     }
 
     std::int32_t ReadExtraInteger(TValueType kind) {
-        if (kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32)
-            return static_cast<std::int32_t>(FReader.ReadIntegerPayload(kind));
+        if (IsSmallIntegerKind(kind)) return static_cast<std::int32_t>(FReader.ReadIntegerPayload(kind));
         SkipValue(FReader, kind);
         InvalidValue();
     }

@@ -38,8 +38,51 @@ std::string_view CutName(std::string_view name) {
     return name;
 }
 
-// What the grammar requires at a place, each with its message.
+template <TTokenKind Kind> bool IsKind(const TTextTokenizer& tokens) { return tokens.Kind() == Kind; }
+template <char Symbol> bool IsSymbol(const TTextTokenizer& tokens) { return tokens.IsSymbol(Symbol); }
+
+bool AtObjectKeyword(const TTextTokenizer& tokens) {
+    return tokens.IsWord("object") || tokens.IsWord("inherited") || tokens.IsWord("inline");
+}
+
+bool AtItemKeyword(const TTextTokenizer& tokens) { return tokens.IsWord("item"); }
+
+// A value has no one check: the parser fails on it when no kind of value fits.
+bool NoCheck(const TTextTokenizer&) { return false; }
+
+// What the grammar requires at a place; each has a row in Expectations.
 enum class TExpected : std::uint8_t { Identifier, Equals, CloseBracket, Comma, Number, String, Object, Item, Value };
+
+// The check of the current token and the message when it fails: the pattern, formatted with the argument if any.
+struct TExpectation {
+    TExpected What;
+    bool (*Matches)(const TTextTokenizer& tokens);
+    std::string_view Message;
+    std::string_view Argument;
+};
+
+// In the order of TExpected.
+constexpr TExpectation Expectations[] = {
+    {TExpected::Identifier, IsKind<TTokenKind::tkIdentifier>, Messages::SIdentifierExpected, {}},
+    {TExpected::Equals, IsSymbol<'='>, Messages::SCharExpected, "="},
+    {TExpected::CloseBracket, IsSymbol<']'>, Messages::SCharExpected, "]"},
+    {TExpected::Comma, IsSymbol<','>, Messages::SCharExpected, ","},
+    {TExpected::Number, IsKind<TTokenKind::tkInteger>, Messages::SNumberExpected, {}},
+    {TExpected::String, IsKind<TTokenKind::tkString>, Messages::SStringExpected, {}},
+    {TExpected::Object, AtObjectKeyword, Messages::SSymbolExpected, "OBJECT"},
+    {TExpected::Item, AtItemKeyword, Messages::SSymbolExpected, "item"},
+    {TExpected::Value, NoCheck, Messages::SInvalidPropertyValue, {}},
+};
+
+constexpr bool InOrder() {
+    for (std::size_t i = 0; i < std::size(Expectations); ++i)
+        if (std::size_t(Expectations[i].What) != i)
+            return false;
+    return std::size(Expectations) == std::size_t(TExpected::Value) + 1;
+}
+static_assert(InOrder());
+
+constexpr const TExpectation& ExpectationOf(TExpected what) { return Expectations[std::size_t(what)]; }
 
 // Where the parser stands: in an object's properties or children, in a list, a collection, or an item's properties.
 enum class TFrame : std::uint8_t { Properties, Children, List, Collection, ItemProperties };
@@ -107,10 +150,8 @@ private:
     void ParseSet();
     void WriteSetMember();
     void ParseBinary();
-    bool AtObjectKeyword() const;
-    bool Matches(TExpected what) const;
     void Expect(TExpected what) {
-        if (!Matches(what)) Fail(what);
+        if (!ExpectationOf(what).Matches(FTokens)) Fail(what);
     }
     [[noreturn]] void Fail(TExpected what) const;
 
@@ -134,7 +175,8 @@ void TTextParser::Run() {
 void TTextParser::Step() {
     const TFrame frame = FFrames.back();
     if (frame == TFrame::Properties) {
-        if (!FTokens.MayEndProperties() || (!FTokens.IsWord("end") && !AtObjectKeyword())) return ParseProperty();
+        if (!FTokens.MayEndProperties() || (!FTokens.IsWord("end") && !AtObjectKeyword(FTokens)))
+            return ParseProperty();
         FWriter.WriteListEnd();
         FFrames.back() = TFrame::Children;
         return;
@@ -167,56 +209,10 @@ void TTextParser::Close() {
     FFrames.pop_back();
 }
 
-bool TTextParser::AtObjectKeyword() const {
-    return FTokens.IsWord("object") || FTokens.IsWord("inherited") || FTokens.IsWord("inline");
-}
-
-bool TTextParser::Matches(TExpected what) const {
-    switch (what) {
-    case TExpected::Identifier:
-        return FTokens.Kind() == TTokenKind::tkIdentifier;
-    case TExpected::Equals:
-        return FTokens.IsSymbol('=');
-    case TExpected::CloseBracket:
-        return FTokens.IsSymbol(']');
-    case TExpected::Comma:
-        return FTokens.IsSymbol(',');
-    case TExpected::Number:
-        return FTokens.Kind() == TTokenKind::tkInteger;
-    case TExpected::String:
-        return FTokens.Kind() == TTokenKind::tkString;
-    case TExpected::Object:
-        return AtObjectKeyword();
-    case TExpected::Item:
-        return FTokens.IsWord("item");
-    case TExpected::Value:
-        break;
-    }
-    return false;
-}
-
 void TTextParser::Fail(TExpected what) const {
-    switch (what) {
-    case TExpected::Identifier:
-        FTokens.Error(Messages::SIdentifierExpected);
-    case TExpected::Equals:
-        FTokens.Error(Format(Messages::SCharExpected, {"="}));
-    case TExpected::CloseBracket:
-        FTokens.Error(Format(Messages::SCharExpected, {"]"}));
-    case TExpected::Comma:
-        FTokens.Error(Format(Messages::SCharExpected, {","}));
-    case TExpected::Number:
-        FTokens.Error(Messages::SNumberExpected);
-    case TExpected::String:
-        FTokens.Error(Messages::SStringExpected);
-    case TExpected::Object:
-        FTokens.Error(Format(Messages::SSymbolExpected, {"OBJECT"}));
-    case TExpected::Item:
-        FTokens.Error(Format(Messages::SSymbolExpected, {"item"}));
-    case TExpected::Value:
-        break;
-    }
-    FTokens.Error(Messages::SInvalidPropertyValue);
+    const TExpectation& expectation = ExpectationOf(what);
+    if (expectation.Argument.empty()) FTokens.Error(expectation.Message);
+    FTokens.Error(Format(expectation.Message, {expectation.Argument}));
 }
 
 void TTextParser::BeginObject() {
@@ -334,7 +330,8 @@ void TTextParser::ParseIdentifierValue() {
         name = FName;
     }
     // Null is stored as a byte 0, which inside a list would read as the list's end.
-    if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, "Null")) Fail(TExpected::Value);
+    if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, FixedWordOf(TValueType::vaNull)))
+        Fail(TExpected::Value);
     FWriter.WriteIdent(CutName(name));
     FTokens.Next();
 }

@@ -389,18 +389,11 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
         ScanNumber();
         return;
     }
+    // Letters, other symbols, strings, digits and minus have been handled above.
     switch (charClass) {
     case ccEnd:
         FKind = TTokenKind::tkEndOfText;
         FTokenEnd = FPos;
-        return;
-    case ccLetter:
-        FKind = TTokenKind::tkIdentifier;
-        FPos = IdentifierEnd(FPos + 1);
-        break;
-    case ccDigit:
-    case ccMinus:
-        ScanNumber();
         return;
     case ccDollar: {
         FKind = TTokenKind::tkInteger;
@@ -410,9 +403,6 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
         FPos = p;
         break;
     }
-    case ccString:
-        ScanString();
-        return;
     case ccHigh:
         if (FUtf8) {
             int length = NonAsciiIdentifierChar(FPos, IdentifierStartCategories);

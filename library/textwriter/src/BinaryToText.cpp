@@ -40,6 +40,28 @@ template <std::size_t N> void AppendLiteral(TTextBuffer& out, const char (&text)
     out.Commit(p + (N - 1));
 }
 
+// The bytes of a piece of at most 8 bytes in a word, as a little-endian store lays them out.
+constexpr std::uint64_t PackedWord(std::string_view piece) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < piece.size(); ++i)
+        bits |= std::uint64_t(static_cast<unsigned char>(piece[i])) << (8 * i);
+    return bits;
+}
+
+// Stores the word of a fixed kind as PutLiteral stores a literal, the word put together at compile time; may store
+// up to 8 bytes in all.
+template <TValueType Kind> char* PutFixedWord(char* p) {
+    constexpr std::string_view word = FixedWordOf(Kind);
+    static_assert(!word.empty() && word.size() <= 8);
+    constexpr std::uint64_t packed = PackedWord(word);
+    StoreWord(p, packed);
+    return p + word.size();
+}
+
+template <TValueType Kind> void AppendFixedWord(TTextBuffer& out) {
+    out.Commit(PutFixedWord<Kind>(out.Room(FixedWordOf(Kind).size())));
+}
+
 // Where a name stands in the text, for the message about a bad value code; a name that was not written as it
 // stands keeps its own bytes.
 struct TNameRef {
@@ -175,8 +197,7 @@ void TTextWriter::WriteObject(int level) {
         flags = FReader.ReadByte() & 0x0F;
         if (flags & ffChildPos) {
             TValueType kind = FReader.ReadValueType();
-            if (kind != TValueType::vaInt8 && kind != TValueType::vaInt16 && kind != TValueType::vaInt32)
-                ThrowInvalidValue();
+            if (!IsSmallIntegerKind(kind)) ThrowInvalidValue();
             childPosition = FReader.ReadIntegerPayload(kind);
         }
     }
@@ -247,10 +268,10 @@ void TTextWriter::WriteProperties(int level) {
         case TValueType::vaInt16: p = PutInteger(p, FReader.ReadInt16()); break;
         case TValueType::vaInt32: p = PutInteger(p, FReader.ReadInt32()); break;
         case TValueType::vaInt64: p = PutInteger(p, FReader.ReadInt64()); break;
-        case TValueType::vaFalse: p = PutLiteral(p, "False"); break;
-        case TValueType::vaTrue: p = PutLiteral(p, "True"); break;
-        case TValueType::vaNil: p = PutLiteral(p, "nil"); break;
-        case TValueType::vaNull: p = PutLiteral(p, "Null"); break;
+        case TValueType::vaFalse: p = PutFixedWord<TValueType::vaFalse>(p); break;
+        case TValueType::vaTrue: p = PutFixedWord<TValueType::vaTrue>(p); break;
+        case TValueType::vaNil: p = PutFixedWord<TValueType::vaNil>(p); break;
+        case TValueType::vaNull: p = PutFixedWord<TValueType::vaNull>(p); break;
         case TValueType::vaIdent: p = PutName(p, ReadShortString()); break;
         default:
             FText.Commit(p);
@@ -297,10 +318,10 @@ void TTextWriter::WriteValue(TValueType kind, int level) {
     case TValueType::vaUTF8String: WriteNarrowString(FReader.ReadUInt32(), true, level); return;
     case TValueType::vaWString: WriteWideString(level); return;
     case TValueType::vaIdent: WriteIdent(); return;
-    case TValueType::vaNull: FText.Commit(PutLiteral(FText.Room(4), "Null")); return;
-    case TValueType::vaFalse: FText.Commit(PutLiteral(FText.Room(5), "False")); return;
-    case TValueType::vaTrue: FText.Commit(PutLiteral(FText.Room(4), "True")); return;
-    case TValueType::vaNil: FText.Commit(PutLiteral(FText.Room(3), "nil")); return;
+    case TValueType::vaNull: AppendFixedWord<TValueType::vaNull>(FText); return;
+    case TValueType::vaFalse: AppendFixedWord<TValueType::vaFalse>(FText); return;
+    case TValueType::vaTrue: AppendFixedWord<TValueType::vaTrue>(FText); return;
+    case TValueType::vaNil: AppendFixedWord<TValueType::vaNil>(FText); return;
     case TValueType::vaBinary: WriteBinary(level); return;
     case TValueType::vaSet: WriteSet(); return;
     case TValueType::vaCollection: WriteCollection(level); return;
@@ -354,7 +375,7 @@ void TTextWriter::WriteCollectionItem(std::uint8_t first, int level) {
     AppendNewLine(FText, level);
     AppendLiteral(FText, "item");
     auto kind = static_cast<TValueType>(first);
-    if (kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32) {
+    if (IsSmallIntegerKind(kind)) {
         AppendLiteral(FText, " [");
         AppendInteger(FText, FReader.ReadIntegerPayload(kind));
         FText.Append(']');

@@ -18,7 +18,8 @@ void SavePanelCommand(TForm1& form);
 // of "AAA.dat" in the memo and applies the description to the fresh panel.
 void RestorePanelCommand(TForm1& form);
 
-// The steps that a Restore shares with tools: a fresh panel owned by the window and placed in it, and the
-// description text applied to a panel.
+// The steps that a Restore shares with tools: the window's Panel1 freed, a fresh panel owned by the window and
+// placed in it, and the description text applied to a panel.
+void DiscardPanel(TForm1& form);
 TPanel& PlaceFreshPanel(TForm1& form);
 void ApplyDescriptionText(TStream& text, TPanel& panel);

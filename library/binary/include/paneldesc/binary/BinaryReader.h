@@ -58,7 +58,6 @@ public:
     TValueType ReadValueType() { return static_cast<TValueType>(ReadByte()); }
     // The payload of an integer kind (vaInt8, vaInt16, vaInt32, vaInt64).
     std::int64_t ReadIntegerPayload(TValueType kind);
-    static bool IsIntegerKind(TValueType kind);
     // The bytes taken from the source but not yet read.
     std::size_t Buffered() const { return FEnd - FStart; }
 

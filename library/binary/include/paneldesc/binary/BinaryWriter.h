@@ -67,7 +67,7 @@ public:
     // The string kind follows from the content: vaUTF8String, vaLString, vaString or vaWString.
     void WriteString(std::u16string_view value);
     void WriteString(std::string_view utf8);
-    // "False", "True", "nil" and "Null" (ASCII case ignored) become their own kinds; anything else vaIdent.
+    // The words of the fixed kinds (ASCII case ignored) become their own kinds; anything else vaIdent.
     void WriteIdent(std::string_view ident);
     void WriteBoolean(bool value) { WriteValueType(value ? TValueType::vaTrue : TValueType::vaFalse); }
     void WriteListEnd() { WriteByte(0); }

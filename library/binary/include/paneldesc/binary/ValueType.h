@@ -1,7 +1,8 @@
 #pragma once
-// The 22 value kinds of a binary description, their wire codes and names.
+// The 22 value kinds of a binary description and their wire codes; the words of the fixed kinds.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,12 +31,44 @@ enum class TValueType : std::uint8_t {
     vaDouble = 21,
 };
 
-inline constexpr std::uint8_t HighestValueCode = 21;
+// The kinds whose payload is one small integer: a collection item's index and a child position take no other.
+constexpr bool IsSmallIntegerKind(TValueType kind) {
+    return kind == TValueType::vaInt8 || kind == TValueType::vaInt16 || kind == TValueType::vaInt32;
+}
 
-inline constexpr std::array<std::string_view, HighestValueCode + 1> ValueTypeNames = {
-    "vaNull",   "vaList",     "vaInt8",  "vaInt16",  "vaInt32",    "vaExtended", "vaString",  "vaIdent",
-    "vaFalse",  "vaTrue",     "vaBinary", "vaSet",   "vaLString",  "vaNil",      "vaCollection", "vaSingle",
-    "vaCurrency", "vaDate",   "vaWString", "vaInt64", "vaUTF8String", "vaDouble"};
+constexpr bool IsIntegerKind(TValueType kind) { return IsSmallIntegerKind(kind) || kind == TValueType::vaInt64; }
+
+// The four kinds without payload that the text spells as a word.
+struct TFixedWord {
+    TValueType Kind;
+    std::string_view Word;
+};
+
+inline constexpr std::array<TFixedWord, 4> FixedWords = {{
+    {TValueType::vaFalse, "False"},
+    {TValueType::vaTrue, "True"},
+    {TValueType::vaNil, "nil"},
+    {TValueType::vaNull, "Null"},
+}};
+
+// The word of a fixed kind; empty for any other kind.
+constexpr std::string_view FixedWordOf(TValueType kind) {
+    for (const TFixedWord& fixed : FixedWords)
+        if (fixed.Kind == kind) return fixed.Word;
+    return {};
+}
+
+// The kind an identifier is written as: the fixed kind whose word it is, ASCII case ignored, else vaIdent.
+// Setting a byte's 0x20 bit gives a lower-case letter only for that letter in either case.
+constexpr TValueType KindOfIdentifier(std::string_view ident) {
+    for (const TFixedWord& fixed : FixedWords) {
+        if (ident.size() != fixed.Word.size()) continue;
+        std::size_t i = 0;
+        while (i < ident.size() && (ident[i] | 0x20) == (fixed.Word[i] | 0x20)) ++i;
+        if (i == ident.size()) return fixed.Kind;
+    }
+    return TValueType::vaIdent;
+}
 
 // The signature that begins every binary description.
 inline constexpr std::array<std::uint8_t, 4> FilerSignature = {'T', 'P', 'F', '0'};
