@@ -51,6 +51,12 @@ inline constexpr std::array<TFixedWord, 4> FixedWords = {{
     {TValueType::vaNull, "Null"},
 }};
 
+inline constexpr std::size_t MaxFixedWordLength = [] {
+    std::size_t length = 0;
+    for (const TFixedWord& fixed : FixedWords) length = fixed.Word.size() > length ? fixed.Word.size() : length;
+    return length;
+}();
+
 // The word of a fixed kind; empty for any other kind.
 constexpr std::string_view FixedWordOf(TValueType kind) {
     for (const TFixedWord& fixed : FixedWords)
@@ -61,6 +67,8 @@ constexpr std::string_view FixedWordOf(TValueType kind) {
 // The kind an identifier is written as: the fixed kind whose word it is, ASCII case ignored, else vaIdent.
 // Setting a byte's 0x20 bit gives a lower-case letter only for that letter in either case.
 constexpr TValueType KindOfIdentifier(std::string_view ident) {
+    // Most identifiers are longer than any of the words, and are told at once.
+    if (ident.size() > MaxFixedWordLength) return TValueType::vaIdent;
     for (const TFixedWord& fixed : FixedWords) {
         if (ident.size() != fixed.Word.size()) continue;
         std::size_t i = 0;
