@@ -48,21 +48,23 @@ protected:
         LoadStream(stream, bytes);
         stream.SaveToFile(path);
     }
-    // Runs body in a child process and returns what it printed; body reports "ok" or the error it met.
-    static std::string InChild(const std::function<void()>& prepare, const std::function<void()>& body) {
+    // The outcome of body: "ok", or the class and message of the error it met.
+    static std::string Outcome(const std::function<void()>& body) {
+        try {
+            body();
+            return "ok";
+        } catch (const Exception& e) {
+            return std::string(e.ClassName()) + ": " + e.what();
+        }
+    }
+    // Runs body in a child process and returns what it reported.
+    static std::string InChildReport(const std::function<std::string()>& body) {
         int pipeEnds[2];
         if (::pipe(pipeEnds) != 0) return "pipe failed";
         pid_t pid = ::fork();
         if (pid == 0) {
             ::close(pipeEnds[0]);
-            std::string result;
-            try {
-                prepare();
-                body();
-                result = "ok";
-            } catch (const Exception& e) {
-                result = std::string(e.ClassName()) + ": " + e.what();
-            }
+            std::string result = body();
             (void)!::write(pipeEnds[1], result.data(), result.size());
             ::_exit(0);
         }
@@ -74,6 +76,15 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         return output;
+    }
+    // Runs body in a child process and returns what it printed; body reports "ok" or the error it met.
+    static std::string InChild(const std::function<void()>& prepare, const std::function<void()>& body) {
+        return InChildReport([&] {
+            return Outcome([&] {
+                prepare();
+                body();
+            });
+        });
     }
     static void DropPrivileges() {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw Exception("setuid failed");
@@ -124,6 +135,48 @@ TEST_F(StreamFiles, SaveThroughASymbolicLinkReplacesTheFileItDesignates) {
     Save("new", FFile);
     EXPECT_TRUE(fs::is_symlink(FFile));
     EXPECT_EQ(ReadFile(FDirectory + "/real.dat"), "new");
+}
+
+TEST_F(StreamFiles, DanglingAndLoopingLinksAreFollowedAsOpenFollowsThem) {
+    fs::create_symlink("real.dat", FFile);
+    Save("new", FFile);
+    EXPECT_TRUE(fs::is_symlink(FFile));
+    EXPECT_EQ(ReadFile(FDirectory + "/real.dat"), "new");
+    fs::remove(FFile);
+    fs::remove(FDirectory + "/real.dat");
+
+    fs::create_symlink("AAA.dat", FFile);
+    const std::string loop = "Too many levels of symbolic links";
+    EXPECT_THROW_MSG(Save("new", FFile), EFCreateError, "ファイル \"" + FFile + "\" を作成できません。" + loop);
+    TMemoryStream stream;
+    EXPECT_THROW_MSG(stream.LoadFromFile(FFile), EFOpenError, "ファイル " + FFile + " は開けません。 " + loop + " ");
+    EXPECT_TRUE(fs::is_symlink(FFile));
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
+TEST_F(StreamFiles, SaveAndLoadWorkInADirectoryDeeperThanPathMax) {
+    std::string deep = FDirectory;
+    const std::string step(200, 'd');
+    std::string report = InChildReport([&] {
+        if (::chdir(FDirectory.c_str()) != 0) return std::string("chdir failed");
+        for (; deep.size() <= 4200; deep += "/" + step)
+            if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return std::string("mkdir failed");
+        std::string saved = Outcome([] { Save("deep", "AAA.dat"); });
+        TMemoryStream stream;
+        std::string loaded = Outcome([&] { stream.LoadFromFile("AAA.dat"); });
+        loaded += " " + StreamBytes(stream);
+        std::string missing = Outcome([&] { stream.LoadFromFile("BBB.dat"); });
+        std::string refused = Outcome([&] {
+            ::mkdir("CCC.dat", 0700);
+            Save("x", "CCC.dat");
+        });
+        return saved + "\n" + loaded + "\n" + missing + "\n" + refused;
+    });
+    for (; deep.size() <= 4200; deep += "/" + step) {}
+    EXPECT_EQ(report, "ok\nok deep\nEFOpenError: ファイル " + deep + "/BBB.dat は開けません。 No such file or directory \n"
+                      "EFCreateError: ファイル \"" + deep + "/CCC.dat\" を作成できません。Is a directory");
+    // Removing a tree this deep takes a tool that walks it by descriptors.
+    EXPECT_EQ(std::system(("rm -rf " + FDirectory + "/" + step).c_str()), 0);
 }
 
 TEST_F(StreamFiles, SaveRefusesAndLeavesTheFileAsItWas) {

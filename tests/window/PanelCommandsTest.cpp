@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -59,6 +63,32 @@ protected:
         for (TControl* control : Form->ChildControls())
             if (dynamic_cast<TPanel*>(control) && control != Form->Panel1) ++count;
         return count;
+    }
+
+    // Runs body in a child process and returns what it reported.
+    static std::string InChild(const std::function<std::string()>& body) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) return "pipe failed";
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipeEnds[0]);
+            std::string result;
+            try {
+                result = body();
+            } catch (const Exception& e) {
+                result = std::string(e.ClassName()) + ": " + e.what();
+            }
+            (void)!::write(pipeEnds[1], result.data(), result.size());
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        std::string output;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return output;
     }
 
     TApplication App;
@@ -180,6 +210,29 @@ TEST_F(PanelCommands, SaveRefusedByAReadOnlyFile) {
     EXPECT_THROW_MSG(Form->Button1->Click(), EFCreateError,
                      "ファイル \"" + FilePath() + "\" を作成できません。Permission denied");
     EXPECT_EQ(ReadFile(), "old");
+}
+
+TEST_F(PanelCommands, SaveAndRestoreWorkInADirectoryDeeperThanPathMax) {
+    const std::string step(200, 'd');
+    std::string deep = FDirectory;
+    for (; deep.size() <= 4200; deep += "/" + step) {}
+    std::string report = InChild([&] {
+        for (std::string path = FDirectory; path.size() <= 4200; path += "/" + step)
+            if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return std::string("mkdir failed");
+        Form->Button1->Click();
+        Form->Button2->Click();
+        std::string restored = Form->Panel1 ? Utf16ToUtf8(Form->Panel1->GetCaption()) : "no Panel1";
+        ::unlink("AAA.dat");
+        try {
+            Form->Button2->Click();
+        } catch (const Exception& e) {
+            return restored + "; " + e.what();
+        }
+        return restored + "; no error";
+    });
+    EXPECT_EQ(report, "Panel1; ファイル " + deep + "/AAA.dat は開けません。 No such file or directory ");
+    // Removing a tree this deep takes a tool that walks it by descriptors.
+    EXPECT_EQ(std::system(("rm -rf " + FDirectory + "/" + step).c_str()), 0);
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 // Saving a memory stream to a file and loading it back, with the file locks that stand for sharing modes.
 #include "paneldesc/core/Stream.h"
 
+#include "FilePlaces.h"
+
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/SystemError.h"
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,45 +16,14 @@
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class TFileHandle {
-public:
-    explicit TFileHandle(int handle = -1) : FHandle(handle) {}
-    ~TFileHandle() {
-        if (FHandle >= 0) ::close(FHandle);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int Get() const { return FHandle; }
-    bool Valid() const { return FHandle >= 0; }
-    void Reset(int handle) {
-        if (FHandle >= 0) ::close(FHandle);
-        FHandle = handle;
-    }
+using Files::TDescriptor;
+using Files::TFilePlace;
 
-private:
-    int FHandle;
-};
-
-// The file that a write must replace: a symbolic link is followed, so that the link stays a link.
-std::string WriteTarget(const std::string& path) {
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved)) return resolved;
-    return path;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-int CreateTemporaryBeside(const std::string& target, std::string& tempName) {
+int CreateTemporaryBeside(int directory, const std::string& target, std::string& tempName) {
     static std::atomic<unsigned> counter{0};
-    std::string directory = DirectoryOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = directory + "/." + target.substr(target.rfind('/') + 1) + ".tmp-" + std::to_string(::getpid()) +
-                   "-" + std::to_string(counter++);
-        int handle = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tempName = "." + target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        int handle = ::openat(directory, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle >= 0 || errno != EEXIST) return handle;
     }
     errno = EEXIST;
@@ -72,9 +41,9 @@ bool WriteAll(int handle, const std::uint8_t* bytes, std::int64_t count) {
     return true;
 }
 
-std::string ReadWhole(const std::string& path) {
+std::string ReadWhole(int directory, const std::string& name) {
     std::string content;
-    TFileHandle handle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    TDescriptor handle(::openat(directory, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!handle.Valid()) return content;
     char buffer[65536];
     for (ssize_t n; (n = ::read(handle.Get(), buffer, sizeof buffer)) > 0;) content.append(buffer, n);
@@ -82,8 +51,8 @@ std::string ReadWhole(const std::string& path) {
 }
 
 // Replaces the content of the open file; on failure the old content is put back as far as the disk allows.
-bool RewriteInPlace(int handle, const std::string& path, const std::uint8_t* bytes, std::int64_t count) {
-    const std::string old = ReadWhole(path);
+bool RewriteInPlace(int handle, const TFilePlace& place, const std::uint8_t* bytes, std::int64_t count) {
+    const std::string old = ReadWhole(place.Directory.Get(), place.Name);
     if (::ftruncate(handle, 0) == 0 && ::lseek(handle, 0, SEEK_SET) == 0 && WriteAll(handle, bytes, count) &&
         ::fsync(handle) == 0)
         return true;
@@ -93,8 +62,8 @@ bool RewriteInPlace(int handle, const std::string& path, const std::uint8_t* byt
     return false;
 }
 
-void SyncDirectory(const std::string& directory) {
-    TFileHandle handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void SyncDirectory(int directory) {
+    TDescriptor handle(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The rename is already visible; syncing the directory only hastens its way to the disk.
     if (handle.Valid()) ::fsync(handle.Get());
 }
@@ -106,35 +75,39 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
     auto refuse = [&](int code) -> void {
         throw EFCreateError(Format(Messages::SFCreateErrorEx, {path, SystemErrorText(code)}));
     };
-    const std::string target = WriteTarget(path);
+    TFilePlace place;
+    if (!Files::FindFilePlace(fileName, place)) refuse(errno);
+    const int directory = place.Directory.Get();
+    const char* name = place.Name.c_str();
 
-    TFileHandle existing;
+    TDescriptor existing;
     struct stat status {};
-    bool exists = ::stat(target.c_str(), &status) == 0;
+    bool exists = ::fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT) refuse(errno);
     if (exists) {
         if (S_ISDIR(status.st_mode)) refuse(EISDIR);
         if (!S_ISREG(status.st_mode)) refuse(EINVAL);
         // A file without any write permission is read-only, for every user alike.
         if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) refuse(EACCES);
-        existing.Reset(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+        existing.Reset(::openat(directory, name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
         if (!existing.Valid()) refuse(errno);
         // Nobody else may have the file open through its lock while it is replaced.
         if (::flock(existing.Get(), LOCK_EX | LOCK_NB) != 0) refuse(errno);
     }
 
     std::string tempName;
-    TFileHandle temp(CreateTemporaryBeside(target, tempName));
+    TDescriptor temp(CreateTemporaryBeside(directory, place.Name, tempName));
     if (!temp.Valid() && exists && (errno == EACCES || errno == EPERM)) {
         // A folder that allows no new file still lets its user rewrite a file that he may write: in place, with
         // the old content kept aside and written back when the new one does not fit.
-        if (!RewriteInPlace(existing.Get(), target, FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
+        if (!RewriteInPlace(existing.Get(), place, FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
         return;
     }
     if (!temp.Valid()) refuse(errno);
     ::flock(temp.Get(), LOCK_EX | LOCK_NB);
     auto discard = [&] {
         temp.Reset(-1);
-        ::unlink(tempName.c_str());
+        ::unlinkat(directory, tempName.c_str(), 0);
     };
     if (!WriteAll(temp.Get(), FMemory.get(), FSize) || ::fsync(temp.Get()) != 0) {
         discard();
@@ -148,12 +121,12 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
         discard();
         refuse(code);
     }
-    if (::rename(tempName.c_str(), target.c_str()) != 0) {
+    if (::renameat(directory, tempName.c_str(), directory, name) != 0) {
         int code = errno;
         discard();
         refuse(code);
     }
-    SyncDirectory(DirectoryOf(target));
+    SyncDirectory(directory);
 }
 
 void TMemoryStream::LoadFromFile(const std::string& fileName) {
@@ -161,8 +134,11 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
     auto refuse = [&](int code) -> void {
         throw EFOpenError(Format(Messages::SFOpenErrorEx, {path, SystemErrorText(code)}));
     };
+    TFilePlace place;
+    if (!Files::FindFilePlace(fileName, place)) refuse(errno);
     // Non-blocking, so that opening a FIFO does not wait for a writer.
-    TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    TDescriptor file(::openat(place.Directory.Get(), place.Name.c_str(),
+                              O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!file.Valid()) refuse(errno);
     struct stat status {};
     if (::fstat(file.Get(), &status) != 0) refuse(errno);
