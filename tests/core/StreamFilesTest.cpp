@@ -1,5 +1,6 @@
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Stream.h"
+#include "FileSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,29 +58,9 @@ protected:
             return std::string(e.ClassName()) + ": " + e.what();
         }
     }
-    // Runs body in a child process and returns what it reported.
-    static std::string InChildReport(const std::function<std::string()>& body) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) return "pipe failed";
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(pipeEnds[0]);
-            std::string result = body();
-            (void)!::write(pipeEnds[1], result.data(), result.size());
-            ::_exit(0);
-        }
-        ::close(pipeEnds[1]);
-        std::string output;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
-        ::close(pipeEnds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return output;
-    }
     // Runs body in a child process and returns what it printed; body reports "ok" or the error it met.
     static std::string InChild(const std::function<void()>& prepare, const std::function<void()>& body) {
-        return InChildReport([&] {
+        return RunInChild([&] {
             return Outcome([&] {
                 prepare();
                 body();
@@ -154,10 +135,46 @@ TEST_F(StreamFiles, DanglingAndLoopingLinksAreFollowedAsOpenFollowsThem) {
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
 }
 
+TEST_F(StreamFiles, ALinkThatAnotherUserPlantedInAStickyDirectoryIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 0755), 0);
+    const std::string sticky = FDirectory + "/shared", file = sticky + "/AAA.dat", victim = FDirectory + "/victim";
+    ASSERT_EQ(::mkdir(sticky.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    WriteFile(victim, "secret");
+    auto plant = [&](const std::string& target, const std::string& link) {
+        return InChild([&] { BecomeUser(other); }, [&] {
+            if (::symlink(target.c_str(), link.c_str()) != 0) throw Exception("symlink failed");
+        });
+    };
+    ASSERT_EQ(plant(victim, file), "ok");
+    ASSERT_EQ(plant(FDirectory, sticky + "/folder"), "ok");
+    for (const std::string& name : {file, sticky + "/folder/victim"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW_MSG(Save("new", name), EFCreateError, "ファイル \"" + name + "\" を作成できません。Permission denied");
+        TMemoryStream stream;
+        EXPECT_THROW_MSG(stream.LoadFromFile(name), EFOpenError, "ファイル " + name + " は開けません。 Permission denied ");
+    }
+    EXPECT_EQ(ReadFile(victim), "secret");
+    EXPECT_TRUE(fs::is_symlink(file));
+
+    // The directory's owner's link, and the user's own, are followed there.
+    fs::remove(file);
+    fs::create_symlink(victim, file);
+    ASSERT_EQ(::chown(victim.c_str(), other.Uid, other.Gid), 0);
+    EXPECT_EQ(InChild([&] { BecomeUser(other); }, [&] { Save("by the other user", file); }), "ok");
+    EXPECT_EQ(ReadFile(victim), "by the other user");
+    fs::remove(file);
+    ASSERT_EQ(plant(victim, file), "ok");
+    EXPECT_EQ(InChild([&] { BecomeUser(other); }, [&] { Save("his own link", file); }), "ok");
+    EXPECT_EQ(ReadFile(victim), "his own link");
+}
+
 TEST_F(StreamFiles, SaveAndLoadWorkInADirectoryDeeperThanPathMax) {
     std::string deep = FDirectory;
     const std::string step(200, 'd');
-    std::string report = InChildReport([&] {
+    std::string report = RunInChild([&] {
         if (::chdir(FDirectory.c_str()) != 0) return std::string("chdir failed");
         for (; deep.size() <= 4200; deep += "/" + step)
             if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return std::string("mkdir failed");

@@ -5,6 +5,7 @@
 #include "paneldesc/core/Unicode.h"
 #include "paneldesc/window/Unit1.h"
 
+#include "FileSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,32 +64,6 @@ protected:
         for (TControl* control : Form->ChildControls())
             if (dynamic_cast<TPanel*>(control) && control != Form->Panel1) ++count;
         return count;
-    }
-
-    // Runs body in a child process and returns what it reported.
-    static std::string InChild(const std::function<std::string()>& body) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) return "pipe failed";
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(pipeEnds[0]);
-            std::string result;
-            try {
-                result = body();
-            } catch (const Exception& e) {
-                result = std::string(e.ClassName()) + ": " + e.what();
-            }
-            (void)!::write(pipeEnds[1], result.data(), result.size());
-            ::_exit(0);
-        }
-        ::close(pipeEnds[1]);
-        std::string output;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
-        ::close(pipeEnds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return output;
     }
 
     TApplication App;
@@ -212,11 +187,30 @@ TEST_F(PanelCommands, SaveRefusedByAReadOnlyFile) {
     EXPECT_EQ(ReadFile(), "old");
 }
 
+TEST_F(PanelCommands, SaveAndRestoreRefuseALinkThatAnotherUserPlantedInAStickyDirectory) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    const std::string victim = FDirectory + "/victim";
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 01777), 0);
+    std::ofstream(victim) << "secret";
+    std::string planted = RunInChild([&] {
+        BecomeUser(other);
+        return ::symlink(victim.c_str(), "AAA.dat") == 0 ? "ok" : "symlink failed";
+    });
+    ASSERT_EQ(planted, "ok");
+    EXPECT_THROW_MSG(Form->Button1->Click(), EFCreateError,
+                     "ファイル \"" + FilePath() + "\" を作成できません。Permission denied");
+    EXPECT_THROW_MSG(Form->Button2->Click(), EFOpenError, "ファイル " + FilePath() + " は開けません。 Permission denied ");
+    EXPECT_EQ(Form->Memo1->GetText(), u"Memo1\r\n");
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "secret");
+}
+
 TEST_F(PanelCommands, SaveAndRestoreWorkInADirectoryDeeperThanPathMax) {
     const std::string step(200, 'd');
     std::string deep = FDirectory;
     for (; deep.size() <= 4200; deep += "/" + step) {}
-    std::string report = InChild([&] {
+    std::string report = RunInChild([&] {
         for (std::string path = FDirectory; path.size() <= 4200; path += "/" + step)
             if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return std::string("mkdir failed");
         Form->Button1->Click();

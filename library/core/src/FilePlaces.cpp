@@ -30,6 +30,15 @@ std::vector<std::string> Components(const std::string& path) {
     return parts;
 }
 
+bool MayFollow(int directory, const struct stat& link) {
+    struct stat holder {};
+    if (::fstatat(directory, "", &holder, AT_EMPTY_PATH) != 0) return false;
+    bool guarded = (holder.st_mode & S_ISVTX) && (holder.st_mode & S_IWOTH);
+    if (!guarded || link.st_uid == ::geteuid() || link.st_uid == holder.st_uid) return true;
+    errno = EACCES;
+    return false;
+}
+
 bool ReadTarget(int link, off_t sizeHint, std::string& target) {
     std::vector<char> buffer(static_cast<std::size_t>(sizeHint) + 1);
     for (;;) {
@@ -52,7 +61,7 @@ bool LinkTarget(int directory, const std::string& name, std::string& target) {
     struct stat status {};
     if (::fstat(entry.Get(), &status) != 0) return false;
     if (!S_ISLNK(status.st_mode)) return true;
-    return ReadTarget(entry.Get(), status.st_size, target);
+    return MayFollow(directory, status) && ReadTarget(entry.Get(), status.st_size, target);
 }
 
 bool Walk(TFilePlace& place, const std::string& path, bool toDirectory, int& links);

@@ -30,9 +30,11 @@ struct TFilePlace {
     std::string Name;
 };
 
-// Finds the file that fileName designates, following symbolic links as open does. The last name need not exist:
-// a dangling link leads to the place of its missing target. On failure it returns false and leaves the reason in
-// errno.
+// Finds the file that fileName designates, following symbolic links as open does, except a link in a sticky,
+// world-writable directory that belongs neither to this user nor to the directory's owner: following such a link
+// is refused with EACCES, as the kernel's protected_symlinks refuses it, whether or not the machine has that on.
+// The last name need not exist: a dangling link leads to the place of its missing target. On failure it returns
+// false and leaves the reason in errno.
 bool FindFilePlace(const std::string& fileName, TFilePlace& place);
 
 } // namespace Files
