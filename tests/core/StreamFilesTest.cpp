@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +33,7 @@ protected:
         FFile = FDirectory + "/AAA.dat";
     }
     void TearDown() override {
+        FMount.reset();
         ::chmod(FDirectory.c_str(), 0700);
         fs::remove_all(FDirectory);
     }
@@ -71,8 +75,38 @@ protected:
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw Exception("setuid failed");
     }
 
+    // Where Saves are tried: a directory on the test's own file system, which has O_TMPFILE, and, where it can
+    // be mounted, one of a FUSE file system (bindfs) that has none, so that the temporary file needs a name.
+    struct TPlace {
+        std::string Directory;
+        std::vector<std::string> KillCalls;  // the calls of a Save at which it is killed there
+    };
+    std::vector<TPlace> SavePlaces(mode_t mode) {
+        const std::string local = FDirectory + "/local", source = FDirectory + "/source", view = FDirectory + "/view";
+        for (const std::string& folder : {local, source, view}) {
+            ::mkdir(folder.c_str(), 0700);
+            ::chmod(folder.c_str(), mode);
+        }
+        std::vector<TPlace> places{{local, {"fsync", "linkat", "rename,renameat,renameat2"}}};
+        FMount = std::make_unique<TTestMount>("bindfs " + source + " " + view, view);
+        if (FMount->Mounted()) {
+            int probe = ::open(view.c_str(), O_TMPFILE | O_WRONLY, 0600);
+            EXPECT_LT(probe, 0) << "the FUSE file system has O_TMPFILE after all";
+            places.push_back({view, {"fsync", "rename,renameat,renameat2"}});
+        } else {
+            std::cout << "[ SKIPPED  ] a file system without O_TMPFILE: bindfs cannot be mounted here\n";
+        }
+        return places;
+    }
+    static std::vector<std::string> Entries(const std::string& directory) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
+        return names;
+    }
+
     std::string FDirectory;
     std::string FFile;
+    std::unique_ptr<TTestMount> FMount;
 };
 
 TEST_F(StreamFiles, SaveWritesExactlyTheBytesAndLoadReadsThemBack) {
@@ -88,6 +122,85 @@ TEST_F(StreamFiles, SaveWritesExactlyTheBytesAndLoadReadsThemBack) {
     loaded.LoadFromFile(FFile);
     EXPECT_EQ(loaded.Position(), 0);
     EXPECT_EQ(StreamBytes(loaded), "new content");
+}
+
+TEST_F(StreamFiles, ATemporaryFileIsOpenToNoOtherUserDuringASaveNorAfterItIsKilled) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 0755), 0);
+    for (const TPlace& place : SavePlaces(0755)) {
+        SCOPED_TRACE(place.Directory);
+        const std::string file = place.Directory + "/AAA.dat";
+        WriteFile(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        // Held at the fsync of the new content, with every byte written, under a umask that masks nothing.
+        TTracedChild save("fsync", "delay_enter=20000000", [&] {
+            ::umask(0);
+            Save(std::string(5000, 's'), file);
+            return "saved";
+        });
+        save.Go();
+        save.WaitUntilIn(SYS_fsync);
+        EXPECT_EQ(OpenableBy(other, place.Directory, save.Pid()), "");
+        save.Kill();
+        EXPECT_EQ(save.Wait(), "killed");
+        EXPECT_EQ(OpenableBy(other, place.Directory, 0), "");
+        EXPECT_EQ(ReadFile(file), "old");
+    }
+}
+
+TEST_F(StreamFiles, SavesKilledAtAnyStepLeaveNoTemporaryFileForOthersNorOneThatPilesUp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 0755), 0);
+    for (const TPlace& place : SavePlaces(0755)) {
+        SCOPED_TRACE(place.Directory);
+        const std::string file = place.Directory + "/AAA.dat";
+        WriteFile(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        for (const std::string& calls : place.KillCalls) {
+            SCOPED_TRACE("killed at " + calls);
+            TTracedChild save(calls, "signal=KILL", [&] {
+                Save("new", file);
+                return "saved";
+            });
+            save.Go();
+            EXPECT_EQ(save.Wait(), "killed");
+            EXPECT_EQ(OpenableBy(other, place.Directory, 0), "");
+            EXPECT_EQ(ReadFile(file), "old");
+        }
+        Save("last", file);
+        EXPECT_EQ(Entries(place.Directory), std::vector<std::string>{"AAA.dat"});
+        EXPECT_EQ(ReadFile(file), "last");
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
+    }
+}
+
+TEST_F(StreamFiles, TemporaryNamesThatAnotherUserTookBeforehandDoNotStopASave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 0755), 0);
+    for (const TPlace& place : SavePlaces(01777)) {
+        SCOPED_TRACE(place.Directory);
+        const std::string file = place.Directory + "/AAA.dat";
+        TTracedChild save("", "", [&] {
+            Save("new", file);
+            return "saved";
+        });
+        // The names that a Save of this process would try, were they made from its process id.
+        std::string taken = RunInChild([&] {
+            BecomeUser(other);
+            for (int n = 0; n < 2000; ++n) {
+                std::string name = place.Directory + "/.AAA.dat.tmp-" + std::to_string(save.Pid()) + "-" + std::to_string(n);
+                if (::close(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644)) != 0) return "create failed";
+            }
+            return "taken";
+        });
+        ASSERT_EQ(taken, "taken");
+        save.Go();
+        EXPECT_EQ(save.Wait(), "saved");
+        EXPECT_EQ(ReadFile(file), "new");
+    }
 }
 
 TEST_F(StreamFiles, SaveByRootKeepsTheFilesOwner) {

@@ -18,6 +18,7 @@ public:
         return *this;
     }
     int Get() const { return FHandle; }
+    int Release() { return std::exchange(FHandle, -1); }
     bool Valid() const { return FHandle >= 0 || FHandle == AT_FDCWD; }
     void Reset(int handle);
 

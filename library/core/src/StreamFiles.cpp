@@ -7,7 +7,9 @@
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/SystemError.h"
 
-#include <atomic>
+#include <dirent.h>
+#include <memory>
+#include <sys/random.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,15 +21,139 @@ namespace {
 using Files::TDescriptor;
 using Files::TFilePlace;
 
-int CreateTemporaryBeside(int directory, const std::string& target, std::string& tempName) {
-    static std::atomic<unsigned> counter{0};
+constexpr char TemporaryMark[] = ".tmp-";
+constexpr std::size_t RandomLetters = 12;
+
+// An unpredictable name beside name, so that nobody can take it first.
+bool TemporaryName(const std::string& name, std::string& result) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[RandomLetters];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return false;
+    result = "." + name + TemporaryMark;
+    for (unsigned char byte : random) result += letters[byte % (sizeof letters - 1)];
+    return true;
+}
+
+bool IsTemporaryName(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + TemporaryMark;
+    return entry.size() == prefix.size() + RandomLetters && entry.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool SameFile(int directory, const char* name, int handle) {
+    struct stat named {}, open {};
+    return ::fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(handle, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// The new content's file until it takes the old one's place; Name stays empty while it has none.
+struct TTemporary {
+    TDescriptor File;
+    std::string Name;
+};
+
+bool TmpFileUnsupported(int code) { return code == EOPNOTSUPP || code == EISDIR || code == EINVAL; }
+
+// The lock tells other Saves that the file is in use; it must still be the one that bears the name.
+bool Claim(int directory, const TTemporary& temp) {
+    return ::flock(temp.File.Get(), LOCK_EX | LOCK_NB) == 0 &&
+           (temp.Name.empty() || SameFile(directory, temp.Name.c_str(), temp.File.Get()));
+}
+
+bool CreateNamedTemporary(int directory, const std::string& name, TTemporary& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = "." + target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        int handle = ::openat(directory, tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle >= 0 || errno != EEXIST) return handle;
+        if (!TemporaryName(name, temp.Name)) return false;
+        temp.File.Reset(::openat(directory, temp.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 0600));
+        if (temp.File.Valid() && Claim(directory, temp)) return true;
+        // A file that another Save took for a left one and removed has lost its name: another name is tried.
+        if (!temp.File.Valid() && errno != EEXIST) return false;
     }
+    temp.Name.clear();
     errno = EEXIST;
-    return -1;
+    return false;
+}
+
+// A file beside name that nobody else can open: nameless where the file system allows it, else under an
+// unpredictable name with its owner's permissions alone. A new file takes the mode (and a default ACL) that the
+// kernel gives any new file only where it stays nameless until it is complete.
+bool CreateTemporary(int directory, const std::string& name, bool replacing, TTemporary& temp) {
+    temp.File.Reset(::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, replacing ? 0600 : 0666));
+    if (temp.File.Valid()) return Claim(directory, temp);
+    if (!TmpFileUnsupported(errno)) return false;
+    return CreateNamedTemporary(directory, name, temp);
+}
+
+mode_t NewFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The final mode and owner come before the first byte, so that the content is never open to more users than the
+// file that it becomes.
+bool Prepare(const TTemporary& temp, bool replacing, const struct stat& old) {
+    if (!replacing) return temp.Name.empty() || ::fchmod(temp.File.Get(), NewFileMode()) == 0;
+    // The owner can be kept only by a user who may give files away (root); anyone else's new file is his own.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+        (void)!::fchown(temp.File.Get(), old.st_uid, old.st_gid);
+    return ::fchmod(temp.File.Get(), old.st_mode & 07777) == 0;
+}
+
+bool RemoveIfLeft(int directory, const char* entry) {
+    struct stat status {};
+    if (::fstatat(directory, entry, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid())
+        return true;
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    TDescriptor file(::openat(directory, entry, O_RDONLY | flags));
+    if (!file.Valid()) file.Reset(::openat(directory, entry, O_WRONLY | flags));
+    // A live Save holds its temporary file locked.
+    if (!file.Valid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0 || !SameFile(directory, entry, file.Get()))
+        return true;
+    return ::unlinkat(directory, entry, 0) == 0 || errno == ENOENT;
+}
+
+// A Save killed after its temporary file got a name leaves that file behind; the next Save in the directory
+// removes those of this user that no live Save holds, so that they do not pile up.
+bool RemoveLeftTemporaries(int directory, const std::string& name) {
+    TDescriptor listing(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A directory that may be written but not read shows no entries: no left file can be found there.
+    if (!listing.Valid()) return true;
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(listing.Get()), ::closedir);
+    if (!entries) return false;
+    listing.Release();
+    while (const dirent* entry = ::readdir(entries.get()))
+        if (IsTemporaryName(entry->d_name, name) && !RemoveIfLeft(directory, entry->d_name)) return false;
+    return true;
+}
+
+// Links the complete file in under a temporary name, from which it replaces the target at once.
+bool LinkIn(int directory, const std::string& name, TTemporary& temp) {
+    const std::string self = "/proc/self/fd/" + std::to_string(temp.File.Get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (!TemporaryName(name, temp.Name)) break;
+        const char* linkName = temp.Name.c_str();
+        if (::linkat(temp.File.Get(), "", directory, linkName, AT_EMPTY_PATH) == 0) return true;
+        // Without CAP_DAC_READ_SEARCH the kernel links an open file in only through its entry in /proc.
+        if (errno == ENOENT && ::linkat(AT_FDCWD, self.c_str(), directory, linkName, AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST) break;
+    }
+    temp.Name.clear();
+    return false;
+}
+
+bool Publish(int directory, const std::string& name, TTemporary& temp) {
+    if (temp.Name.empty() && !LinkIn(directory, name, temp)) return false;
+    return ::renameat(directory, temp.Name.c_str(), directory, name.c_str()) == 0;
+}
+
+// Drops the temporary file and gives back the error that made it useless.
+int Discard(int directory, TTemporary& temp) {
+    int code = errno;
+    temp.File.Reset(-1);
+    if (!temp.Name.empty()) ::unlinkat(directory, temp.Name.c_str(), 0);
+    return code;
 }
 
 bool WriteAll(int handle, const std::uint8_t* bytes, std::int64_t count) {
@@ -95,37 +221,23 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
         if (::flock(existing.Get(), LOCK_EX | LOCK_NB) != 0) refuse(errno);
     }
 
-    std::string tempName;
-    TDescriptor temp(CreateTemporaryBeside(directory, place.Name, tempName));
-    if (!temp.Valid() && exists && (errno == EACCES || errno == EPERM)) {
+    TTemporary temp;
+    if (!CreateTemporary(directory, place.Name, exists, temp)) {
         // A folder that allows no new file still lets its user rewrite a file that he may write: in place, with
         // the old content kept aside and written back when the new one does not fit.
-        if (!RewriteInPlace(existing.Get(), place, FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
-        return;
+        if (exists && (errno == EACCES || errno == EPERM)) {
+            if (!RewriteInPlace(existing.Get(), place, FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
+            return;
+        }
+        refuse(Discard(directory, temp));
     }
-    if (!temp.Valid()) refuse(errno);
-    ::flock(temp.Get(), LOCK_EX | LOCK_NB);
-    auto discard = [&] {
-        temp.Reset(-1);
-        ::unlinkat(directory, tempName.c_str(), 0);
-    };
-    if (!WriteAll(temp.Get(), FMemory.get(), FSize) || ::fsync(temp.Get()) != 0) {
-        discard();
+    if (!RemoveLeftTemporaries(directory, place.Name) || !Prepare(temp, exists, status))
+        refuse(Discard(directory, temp));
+    if (!WriteAll(temp.File.Get(), FMemory.get(), FSize) || ::fsync(temp.File.Get()) != 0) {
+        Discard(directory, temp);
         throw EWriteError(Messages::SWriteError);
     }
-    // The owner can be kept only by a user who may give files away (root); anyone else's new file is his own.
-    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid()))
-        (void)!::fchown(temp.Get(), status.st_uid, status.st_gid);
-    if (exists && ::fchmod(temp.Get(), status.st_mode & 07777) != 0) {
-        int code = errno;
-        discard();
-        refuse(code);
-    }
-    if (::renameat(directory, tempName.c_str(), directory, name) != 0) {
-        int code = errno;
-        discard();
-        refuse(code);
-    }
+    if (!Publish(directory, place.Name, temp)) refuse(Discard(directory, temp));
     SyncDirectory(directory);
 }
 
