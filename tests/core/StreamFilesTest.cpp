@@ -358,6 +358,52 @@ TEST_F(StreamFiles, SaveRewritesAWritableFileInADirectoryThatAllowsNoNewFile) {
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
 }
 
+TEST_F(StreamFiles, AnInPlaceRewriteKilledAtAnyStepNeverLeavesTheFileEmpty) {
+    const std::string old = "the last good content, longer than the new one";
+    WriteFile(FFile, old);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(FFile.c_str(), 0644);
+    ::chmod(FDirectory.c_str(), 0555);
+    for (const char* calls : {"write,pwrite64", "ftruncate", "fsync"}) {
+        SCOPED_TRACE(std::string("killed at ") + calls);
+        TTracedChild save(calls, "signal=KILL", [&] {
+            DropPrivileges();
+            Save("new", FFile);
+            return "saved";
+        });
+        save.Go();
+        EXPECT_EQ(save.Wait(), "killed");
+        const std::string left = ReadFile(FFile);
+        EXPECT_TRUE(left == old || left.rfind("new", 0) == 0) << left;
+        WriteFile(FFile, old);
+    }
+    EXPECT_EQ(InChild(DropPrivileges, [&] { Save("new", FFile); }), "ok");
+    EXPECT_EQ(ReadFile(FFile), "new");
+}
+
+TEST_F(StreamFiles, AFileWhoseOldContentCannotBeReadBackIsNotRewrittenInPlace) {
+    WriteFile(FFile, "the last good content");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(FFile.c_str(), 0200);
+    ::chmod(FDirectory.c_str(), 0555);
+    const std::string refused = "EFCreateError: ファイル \"" + FFile + "\" を作成できません。Permission denied";
+    EXPECT_EQ(InChild(DropPrivileges, [&] { Save("new", FFile); }), refused);
+    auto unprivilegedWithLimit = [] {
+        DropPrivileges();
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    EXPECT_EQ(InChild(unprivilegedWithLimit, [&] { Save(std::string(1000, 'n'), FFile); }), refused);
+    EXPECT_EQ(fs::status(FFile).permissions(), fs::perms(0200));
+    ::chmod(FFile.c_str(), 0600);
+    EXPECT_EQ(ReadFile(FFile), "the last good content");
+}
+
 TEST_F(StreamFiles, AFullFileSystemLeavesTheOldContentWhole) {
     WriteFile(FFile, "the last good content");
     // The kernel refuses writes beyond RLIMIT_FSIZE as it refuses them on a full disk.

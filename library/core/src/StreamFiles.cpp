@@ -167,23 +167,36 @@ bool WriteAll(int handle, const std::uint8_t* bytes, std::int64_t count) {
     return true;
 }
 
-std::string ReadWhole(int directory, const std::string& name) {
-    std::string content;
-    TDescriptor handle(::openat(directory, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
-    if (!handle.Valid()) return content;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(handle.Get(), buffer, sizeof buffer)) > 0;) content.append(buffer, n);
-    return content;
+bool ReadWhole(int handle, std::int64_t size, std::string& content) {
+    content.resize(static_cast<std::size_t>(size));
+    for (std::int64_t done = 0; done < size;) {
+        ssize_t n = ::pread(handle, content.data() + done, static_cast<std::size_t>(size - done), done);
+        if (n < 0 && errno == EINTR) continue;
+        // The file is shorter than it was a moment ago: its old content is not whole.
+        if (n == 0) errno = EIO;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
 }
 
-// Replaces the content of the open file; on failure the old content is put back as far as the disk allows.
-bool RewriteInPlace(int handle, const TFilePlace& place, const std::uint8_t* bytes, std::int64_t count) {
-    const std::string old = ReadWhole(place.Directory.Get(), place.Name);
-    if (::ftruncate(handle, 0) == 0 && ::lseek(handle, 0, SEEK_SET) == 0 && WriteAll(handle, bytes, count) &&
-        ::fsync(handle) == 0)
-        return true;
-    if (::ftruncate(handle, 0) == 0 && ::lseek(handle, 0, SEEK_SET) == 0 &&
-        WriteAll(handle, reinterpret_cast<const std::uint8_t*>(old.data()), static_cast<std::int64_t>(old.size())))
+bool WriteAt(int handle, const std::uint8_t* bytes, std::int64_t count) {
+    for (std::int64_t done = 0; done < count;) {
+        ssize_t n = ::pwrite(handle, bytes + done, static_cast<std::size_t>(count - done), done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// Rewrites the open file itself: the new bytes over the old ones first and only then the file cut to their length,
+// so that no moment leaves it empty; when that fails, the old content goes back as far as the disk allows.
+bool RewriteInPlace(int handle, const std::string& old, const std::uint8_t* bytes, std::int64_t count) {
+    if (WriteAt(handle, bytes, count) && ::ftruncate(handle, count) == 0 && ::fsync(handle) == 0) return true;
+    const auto oldSize = static_cast<std::int64_t>(old.size());
+    if (WriteAt(handle, reinterpret_cast<const std::uint8_t*>(old.data()), oldSize) &&
+        ::ftruncate(handle, oldSize) == 0)
         ::fsync(handle);
     return false;
 }
@@ -207,6 +220,7 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
     const char* name = place.Name.c_str();
 
     TDescriptor existing;
+    int readRefusal = 0;
     struct stat status {};
     bool exists = ::fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) refuse(errno);
@@ -215,7 +229,13 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
         if (!S_ISREG(status.st_mode)) refuse(EINVAL);
         // A file without any write permission is read-only, for every user alike.
         if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) refuse(EACCES);
-        existing.Reset(::openat(directory, name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+        // Read access too, where the file allows it: a rewrite in place needs the old content.
+        const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+        existing.Reset(::openat(directory, name, O_RDWR | flags));
+        if (!existing.Valid() && errno == EACCES) {
+            readRefusal = errno;
+            existing.Reset(::openat(directory, name, O_WRONLY | flags));
+        }
         if (!existing.Valid()) refuse(errno);
         // Nobody else may have the file open through its lock while it is replaced.
         if (::flock(existing.Get(), LOCK_EX | LOCK_NB) != 0) refuse(errno);
@@ -223,10 +243,13 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
 
     TTemporary temp;
     if (!CreateTemporary(directory, place.Name, exists, temp)) {
-        // A folder that allows no new file still lets its user rewrite a file that he may write: in place, with
-        // the old content kept aside and written back when the new one does not fit.
+        // A folder that allows no new file still lets its user rewrite a file that he may write and read: in place,
+        // with the old content kept aside and written back when the new one does not fit.
         if (exists && (errno == EACCES || errno == EPERM)) {
-            if (!RewriteInPlace(existing.Get(), place, FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
+            std::string old;
+            if (readRefusal != 0) refuse(readRefusal);
+            if (!ReadWhole(existing.Get(), status.st_size, old)) refuse(errno);
+            if (!RewriteInPlace(existing.Get(), old, FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
             return;
         }
         refuse(Discard(directory, temp));
