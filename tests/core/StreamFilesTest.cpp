@@ -11,13 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -201,6 +204,48 @@ TEST_F(StreamFiles, TemporaryNamesThatAnotherUserTookBeforehandDoNotStopASave) {
         EXPECT_EQ(save.Wait(), "saved");
         EXPECT_EQ(ReadFile(file), "new");
     }
+}
+
+// Every extended attribute of the file, by name, with its value.
+std::map<std::string, std::string> Attributes(const std::string& path) {
+    std::map<std::string, std::string> attributes;
+    char names[4096], value[4096];
+    ssize_t size = ::listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        ssize_t length = ::getxattr(path.c_str(), names + at, value, sizeof value);
+        attributes[names + at] = std::string(value, length < 0 ? 0 : static_cast<std::size_t>(length));
+    }
+    return attributes;
+}
+
+TEST_F(StreamFiles, SaveKeepsTheExtendedAttributesAndTheAclOfTheFile) {
+    WriteFile(FFile, "old");
+    ::chmod(FFile.c_str(), 0600);
+    ::chmod(FDirectory.c_str(), 0755);
+    ASSERT_EQ(std::system(("setfacl -m u:65534:rw " + FFile).c_str()), 0);
+    ASSERT_EQ(::setxattr(FFile.c_str(), "user.origin", "a test", 6, 0), 0);
+    const auto before = Attributes(FFile);
+    ASSERT_EQ(before.count("system.posix_acl_access"), 1u);
+    Save("new", FFile);
+    EXPECT_EQ(Attributes(FFile), before);
+    EXPECT_EQ(fs::status(FFile).permissions(), fs::perms(0660));
+    if (::geteuid() == 0) {
+        // The user whom the ACL names may still read the file; nobody else but its owner could.
+        EXPECT_EQ(RunInChild([&] {
+            DropPrivileges();
+            return ReadFile(FFile);
+        }),
+                  "new");
+    }
+
+    const std::string plain = FDirectory + "/plain";
+    ::mkdir(plain.c_str(), 0755);
+    TTestMount ramfs("mount -t ramfs ramfs " + plain, plain);
+    if (!ramfs.Mounted()) GTEST_SKIP() << "a file system without extended attributes (ramfs) cannot be mounted here";
+    ASSERT_LT(::setxattr(plain.c_str(), "user.origin", "a test", 6, 0), 0) << "ramfs has extended attributes";
+    Save("first", plain + "/AAA.dat");
+    Save("second", plain + "/AAA.dat");
+    EXPECT_EQ(ReadFile(plain + "/AAA.dat"), "second");
 }
 
 TEST_F(StreamFiles, SaveByRootKeepsTheFilesOwner) {

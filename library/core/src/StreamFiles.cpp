@@ -11,10 +11,13 @@
 #include <memory>
 #include <sys/random.h>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -89,14 +92,51 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// Reads what get gives into buffer, asking for the size first, and again when it grew meanwhile.
+template <class TGet>
+bool ReadSized(TGet get, std::vector<char>& buffer) {
+    for (;;) {
+        ssize_t size = get(nullptr, 0);
+        if (size <= 0) {
+            buffer.clear();
+            return size == 0;
+        }
+        buffer.resize(static_cast<std::size_t>(size));
+        ssize_t n = get(buffer.data(), buffer.size());
+        if (n >= 0) {
+            buffer.resize(static_cast<std::size_t>(n));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+// The extended attributes, the ACL among them, go with the content; a file system without them has none to copy.
+bool CopyAttributes(int from, int to) {
+    std::vector<char> names, value;
+    if (!ReadSized([&](char* list, std::size_t size) { return ::flistxattr(from, list, size); }, names))
+        return errno == ENOTSUP;
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        if (!ReadSized([&](char* data, std::size_t size) { return ::fgetxattr(from, name, data, size); }, value)) {
+            // One that was removed since the list was read is not missed.
+            if (errno == ENODATA) continue;
+            return false;
+        }
+        if (::fsetxattr(to, name, value.data(), value.size(), 0) != 0) return false;
+    }
+    return true;
+}
+
 // The final mode and owner come before the first byte, so that the content is never open to more users than the
 // file that it becomes.
-bool Prepare(const TTemporary& temp, bool replacing, const struct stat& old) {
+bool Prepare(const TTemporary& temp, int existing, const struct stat& old) {
+    const bool replacing = existing >= 0;
     if (!replacing) return temp.Name.empty() || ::fchmod(temp.File.Get(), NewFileMode()) == 0;
     // The owner can be kept only by a user who may give files away (root); anyone else's new file is his own.
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
         (void)!::fchown(temp.File.Get(), old.st_uid, old.st_gid);
-    return ::fchmod(temp.File.Get(), old.st_mode & 07777) == 0;
+    return CopyAttributes(existing, temp.File.Get()) && ::fchmod(temp.File.Get(), old.st_mode & 07777) == 0;
 }
 
 bool RemoveIfLeft(int directory, const char* entry) {
@@ -254,7 +294,7 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
         }
         refuse(Discard(directory, temp));
     }
-    if (!RemoveLeftTemporaries(directory, place.Name) || !Prepare(temp, exists, status))
+    if (!RemoveLeftTemporaries(directory, place.Name) || !Prepare(temp, existing.Get(), status))
         refuse(Discard(directory, temp));
     if (!WriteAll(temp.File.Get(), FMemory.get(), FSize) || ::fsync(temp.File.Get()) != 0) {
         Discard(directory, temp);
