@@ -193,8 +193,9 @@ TEST_F(StreamFiles, TemporaryNamesThatAnotherUserTookBeforehandDoNotStopASave) {
         // The names that a Save of this process would try, were they made from its process id.
         std::string taken = RunInChild([&] {
             BecomeUser(other);
+            const std::string prefix = place.Directory + "/.AAA.dat.tmp-" + std::to_string(save.Pid()) + "-";
             for (int n = 0; n < 2000; ++n) {
-                std::string name = place.Directory + "/.AAA.dat.tmp-" + std::to_string(save.Pid()) + "-" + std::to_string(n);
+                std::string name = prefix + std::to_string(n);
                 if (::close(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644)) != 0) return "create failed";
             }
             return "taken";
