@@ -25,14 +25,15 @@ struct TTestUser {
     gid_t Gid;
 };
 
-// A second unprivileged user of the tests' own, created on first use; that takes root.
+// A second unprivileged user of the tests' own, created on first use; that takes root. Tests that run at once
+// may race to create it, and useradd fails while another holds the lock on the user database: it is tried again.
 inline TTestUser SecondUser() {
-    static const char name[] = "panelfiles";
-    if (!::getpwnam(name))
-        (void)!std::system("useradd --system --no-create-home --shell /usr/sbin/nologin panelfiles >/dev/null 2>&1");
-    const passwd* entry = ::getpwnam(name);
-    if (!entry) throw std::runtime_error("useradd panelfiles failed");
-    return {entry->pw_uid, entry->pw_gid};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (const passwd* entry = ::getpwnam("panelfiles")) return {entry->pw_uid, entry->pw_gid};
+        if (std::system("useradd --system --no-create-home --shell /usr/sbin/nologin panelfiles >/dev/null 2>&1"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("useradd panelfiles failed");
 }
 
 // Makes the calling (child) process the given user, without supplementary groups.
