@@ -241,6 +241,33 @@ bool RewriteInPlace(int handle, const std::string& old, const std::uint8_t* byte
     return false;
 }
 
+// The file that a Save replaces, open and locked; File stays invalid when there is none.
+struct TExisting {
+    TDescriptor File;
+    struct stat Status {};
+    int ReadRefusal = 0;  // why the file could not be opened for reading too, if it could not
+};
+
+// Returns 0, or the error that refuses the Save.
+int OpenExisting(int directory, const char* name, TExisting& existing) {
+    if (::fstatat(directory, name, &existing.Status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : errno;
+    const mode_t mode = existing.Status.st_mode;
+    if (S_ISDIR(mode)) return EISDIR;
+    if (!S_ISREG(mode)) return EINVAL;
+    // A file without any write permission is read-only, for every user alike.
+    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    // Read access too, where the file allows it: a rewrite in place needs the old content.
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    existing.File.Reset(::openat(directory, name, O_RDWR | flags));
+    if (!existing.File.Valid() && errno == EACCES) {
+        existing.ReadRefusal = errno;
+        existing.File.Reset(::openat(directory, name, O_WRONLY | flags));
+    }
+    if (!existing.File.Valid()) return errno;
+    // Nobody else may have the file open through its lock while it is replaced.
+    return ::flock(existing.File.Get(), LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
 void SyncDirectory(int directory) {
     TDescriptor handle(::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // The rename is already visible; syncing the directory only hastens its way to the disk.
@@ -257,29 +284,10 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
     TFilePlace place;
     if (!Files::FindFilePlace(fileName, place)) refuse(errno);
     const int directory = place.Directory.Get();
-    const char* name = place.Name.c_str();
 
-    TDescriptor existing;
-    int readRefusal = 0;
-    struct stat status {};
-    bool exists = ::fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!exists && errno != ENOENT) refuse(errno);
-    if (exists) {
-        if (S_ISDIR(status.st_mode)) refuse(EISDIR);
-        if (!S_ISREG(status.st_mode)) refuse(EINVAL);
-        // A file without any write permission is read-only, for every user alike.
-        if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) refuse(EACCES);
-        // Read access too, where the file allows it: a rewrite in place needs the old content.
-        const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
-        existing.Reset(::openat(directory, name, O_RDWR | flags));
-        if (!existing.Valid() && errno == EACCES) {
-            readRefusal = errno;
-            existing.Reset(::openat(directory, name, O_WRONLY | flags));
-        }
-        if (!existing.Valid()) refuse(errno);
-        // Nobody else may have the file open through its lock while it is replaced.
-        if (::flock(existing.Get(), LOCK_EX | LOCK_NB) != 0) refuse(errno);
-    }
+    TExisting existing;
+    if (int code = OpenExisting(directory, place.Name.c_str(), existing)) refuse(code);
+    const bool exists = existing.File.Valid();
 
     TTemporary temp;
     if (!CreateTemporary(directory, place.Name, exists, temp)) {
@@ -287,14 +295,15 @@ void TMemoryStream::SaveToFile(const std::string& fileName) const {
         // with the old content kept aside and written back when the new one does not fit.
         if (exists && (errno == EACCES || errno == EPERM)) {
             std::string old;
-            if (readRefusal != 0) refuse(readRefusal);
-            if (!ReadWhole(existing.Get(), status.st_size, old)) refuse(errno);
-            if (!RewriteInPlace(existing.Get(), old, FMemory.get(), FSize)) throw EWriteError(Messages::SWriteError);
+            if (existing.ReadRefusal != 0) refuse(existing.ReadRefusal);
+            if (!ReadWhole(existing.File.Get(), existing.Status.st_size, old)) refuse(errno);
+            if (!RewriteInPlace(existing.File.Get(), old, FMemory.get(), FSize))
+                throw EWriteError(Messages::SWriteError);
             return;
         }
         refuse(Discard(directory, temp));
     }
-    if (!RemoveLeftTemporaries(directory, place.Name) || !Prepare(temp, existing.Get(), status))
+    if (!RemoveLeftTemporaries(directory, place.Name) || !Prepare(temp, existing.File.Get(), existing.Status))
         refuse(Discard(directory, temp));
     if (!WriteAll(temp.File.Get(), FMemory.get(), FSize) || ::fsync(temp.File.Get()) != 0) {
         Discard(directory, temp);
