@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
   rapidjson-dev nlohmann-json3-dev libsimdjson-dev time
   clang libclang-rt-dev valgrind
+  strace bindfs acl attr
   qt6-base-dev
   xvfb xauth xdotool imagemagick jwm x11-xserver-utils x11-utils wmctrl
   fonts-wine fonts-liberation2 fonts-sawarabi-gothic

@@ -1,5 +1,6 @@
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Stream.h"
+#include "FileSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -29,6 +36,7 @@ protected:
         FFile = FDirectory + "/AAA.dat";
     }
     void TearDown() override {
+        FMount.reset();
         ::chmod(FDirectory.c_str(), 0700);
         fs::remove_all(FDirectory);
     }
@@ -48,39 +56,60 @@ protected:
         LoadStream(stream, bytes);
         stream.SaveToFile(path);
     }
+    // The outcome of body: "ok", or the class and message of the error it met.
+    static std::string Outcome(const std::function<void()>& body) {
+        try {
+            body();
+            return "ok";
+        } catch (const Exception& e) {
+            return std::string(e.ClassName()) + ": " + e.what();
+        }
+    }
     // Runs body in a child process and returns what it printed; body reports "ok" or the error it met.
     static std::string InChild(const std::function<void()>& prepare, const std::function<void()>& body) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) return "pipe failed";
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(pipeEnds[0]);
-            std::string result;
-            try {
+        return RunInChild([&] {
+            return Outcome([&] {
                 prepare();
                 body();
-                result = "ok";
-            } catch (const Exception& e) {
-                result = std::string(e.ClassName()) + ": " + e.what();
-            }
-            (void)!::write(pipeEnds[1], result.data(), result.size());
-            ::_exit(0);
-        }
-        ::close(pipeEnds[1]);
-        std::string output;
-        char buffer[512];
-        for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
-        ::close(pipeEnds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return output;
+            });
+        });
     }
     static void DropPrivileges() {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) throw Exception("setuid failed");
     }
 
+    // Where Saves are tried: a directory on the test's own file system, which has O_TMPFILE, and, where it can
+    // be mounted, one of a FUSE file system (bindfs) that has none, so that the temporary file needs a name.
+    struct TPlace {
+        std::string Directory;
+        std::vector<std::string> KillCalls;  // the calls of a Save at which it is killed there
+    };
+    std::vector<TPlace> SavePlaces(mode_t mode) {
+        const std::string local = FDirectory + "/local", source = FDirectory + "/source", view = FDirectory + "/view";
+        for (const std::string& folder : {local, source, view}) {
+            ::mkdir(folder.c_str(), 0700);
+            ::chmod(folder.c_str(), mode);
+        }
+        std::vector<TPlace> places{{local, {"fsync", "linkat", "rename,renameat,renameat2"}}};
+        FMount = std::make_unique<TTestMount>("bindfs " + source + " " + view, view);
+        if (FMount->Mounted()) {
+            int probe = ::open(view.c_str(), O_TMPFILE | O_WRONLY, 0600);
+            EXPECT_LT(probe, 0) << "the FUSE file system has O_TMPFILE after all";
+            places.push_back({view, {"fsync", "rename,renameat,renameat2"}});
+        } else {
+            std::cout << "[ SKIPPED  ] a file system without O_TMPFILE: bindfs cannot be mounted here\n";
+        }
+        return places;
+    }
+    static std::vector<std::string> Entries(const std::string& directory) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
+        return names;
+    }
+
     std::string FDirectory;
     std::string FFile;
+    std::unique_ptr<TTestMount> FMount;
 };
 
 TEST_F(StreamFiles, SaveWritesExactlyTheBytesAndLoadReadsThemBack) {
@@ -96,6 +125,128 @@ TEST_F(StreamFiles, SaveWritesExactlyTheBytesAndLoadReadsThemBack) {
     loaded.LoadFromFile(FFile);
     EXPECT_EQ(loaded.Position(), 0);
     EXPECT_EQ(StreamBytes(loaded), "new content");
+}
+
+TEST_F(StreamFiles, ATemporaryFileIsOpenToNoOtherUserDuringASaveNorAfterItIsKilled) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 0755), 0);
+    for (const TPlace& place : SavePlaces(0755)) {
+        SCOPED_TRACE(place.Directory);
+        const std::string file = place.Directory + "/AAA.dat";
+        WriteFile(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        // Held at the fsync of the new content, with every byte written, under a umask that masks nothing.
+        TTracedChild save("fsync", "delay_enter=20000000", [&] {
+            ::umask(0);
+            Save(std::string(5000, 's'), file);
+            return "saved";
+        });
+        save.Go();
+        save.WaitUntilIn(SYS_fsync);
+        EXPECT_EQ(OpenableBy(other, place.Directory, save.Pid()), "");
+        save.Kill();
+        EXPECT_EQ(save.Wait(), "killed");
+        EXPECT_EQ(OpenableBy(other, place.Directory, 0), "");
+        EXPECT_EQ(ReadFile(file), "old");
+    }
+}
+
+TEST_F(StreamFiles, SavesKilledAtAnyStepLeaveNoTemporaryFileForOthersNorOneThatPilesUp) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 0755), 0);
+    for (const TPlace& place : SavePlaces(0755)) {
+        SCOPED_TRACE(place.Directory);
+        const std::string file = place.Directory + "/AAA.dat";
+        WriteFile(file, "old");
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        for (const std::string& calls : place.KillCalls) {
+            SCOPED_TRACE("killed at " + calls);
+            TTracedChild save(calls, "signal=KILL", [&] {
+                Save("new", file);
+                return "saved";
+            });
+            save.Go();
+            EXPECT_EQ(save.Wait(), "killed");
+            EXPECT_EQ(OpenableBy(other, place.Directory, 0), "");
+            EXPECT_EQ(ReadFile(file), "old");
+        }
+        Save("last", file);
+        EXPECT_EQ(Entries(place.Directory), std::vector<std::string>{"AAA.dat"});
+        EXPECT_EQ(ReadFile(file), "last");
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
+    }
+}
+
+TEST_F(StreamFiles, TemporaryNamesThatAnotherUserTookBeforehandDoNotStopASave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 0755), 0);
+    for (const TPlace& place : SavePlaces(01777)) {
+        SCOPED_TRACE(place.Directory);
+        const std::string file = place.Directory + "/AAA.dat";
+        TTracedChild save("", "", [&] {
+            Save("new", file);
+            return "saved";
+        });
+        // The names that a Save of this process would try, were they made from its process id.
+        std::string taken = RunInChild([&] {
+            BecomeUser(other);
+            const std::string prefix = place.Directory + "/.AAA.dat.tmp-" + std::to_string(save.Pid()) + "-";
+            for (int n = 0; n < 2000; ++n) {
+                std::string name = prefix + std::to_string(n);
+                if (::close(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644)) != 0) return "create failed";
+            }
+            return "taken";
+        });
+        ASSERT_EQ(taken, "taken");
+        save.Go();
+        EXPECT_EQ(save.Wait(), "saved");
+        EXPECT_EQ(ReadFile(file), "new");
+    }
+}
+
+// Every extended attribute of the file, by name, with its value.
+std::map<std::string, std::string> Attributes(const std::string& path) {
+    std::map<std::string, std::string> attributes;
+    char names[4096], value[4096];
+    ssize_t size = ::listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        ssize_t length = ::getxattr(path.c_str(), names + at, value, sizeof value);
+        attributes[names + at] = std::string(value, length < 0 ? 0 : static_cast<std::size_t>(length));
+    }
+    return attributes;
+}
+
+TEST_F(StreamFiles, SaveKeepsTheExtendedAttributesAndTheAclOfTheFile) {
+    WriteFile(FFile, "old");
+    ::chmod(FFile.c_str(), 0600);
+    ::chmod(FDirectory.c_str(), 0755);
+    ASSERT_EQ(std::system(("setfacl -m u:65534:rw " + FFile).c_str()), 0);
+    ASSERT_EQ(::setxattr(FFile.c_str(), "user.origin", "a test", 6, 0), 0);
+    const auto before = Attributes(FFile);
+    ASSERT_EQ(before.count("system.posix_acl_access"), 1u);
+    Save("new", FFile);
+    EXPECT_EQ(Attributes(FFile), before);
+    EXPECT_EQ(fs::status(FFile).permissions(), fs::perms(0660));
+    if (::geteuid() == 0) {
+        // The user whom the ACL names may still read the file; nobody else but its owner could.
+        EXPECT_EQ(RunInChild([&] {
+            DropPrivileges();
+            return ReadFile(FFile);
+        }),
+                  "new");
+    }
+
+    const std::string plain = FDirectory + "/plain";
+    ::mkdir(plain.c_str(), 0755);
+    TTestMount ramfs("mount -t ramfs ramfs " + plain, plain);
+    if (!ramfs.Mounted()) GTEST_SKIP() << "a file system without extended attributes (ramfs) cannot be mounted here";
+    ASSERT_LT(::setxattr(plain.c_str(), "user.origin", "a test", 6, 0), 0) << "ramfs has extended attributes";
+    Save("first", plain + "/AAA.dat");
+    Save("second", plain + "/AAA.dat");
+    EXPECT_EQ(ReadFile(plain + "/AAA.dat"), "second");
 }
 
 TEST_F(StreamFiles, SaveByRootKeepsTheFilesOwner) {
@@ -124,6 +275,84 @@ TEST_F(StreamFiles, SaveThroughASymbolicLinkReplacesTheFileItDesignates) {
     Save("new", FFile);
     EXPECT_TRUE(fs::is_symlink(FFile));
     EXPECT_EQ(ReadFile(FDirectory + "/real.dat"), "new");
+}
+
+TEST_F(StreamFiles, DanglingAndLoopingLinksAreFollowedAsOpenFollowsThem) {
+    fs::create_symlink("real.dat", FFile);
+    Save("new", FFile);
+    EXPECT_TRUE(fs::is_symlink(FFile));
+    EXPECT_EQ(ReadFile(FDirectory + "/real.dat"), "new");
+    fs::remove(FFile);
+    fs::remove(FDirectory + "/real.dat");
+
+    fs::create_symlink("AAA.dat", FFile);
+    const std::string loop = "Too many levels of symbolic links";
+    EXPECT_THROW_MSG(Save("new", FFile), EFCreateError, "ファイル \"" + FFile + "\" を作成できません。" + loop);
+    TMemoryStream stream;
+    EXPECT_THROW_MSG(stream.LoadFromFile(FFile), EFOpenError, "ファイル " + FFile + " は開けません。 " + loop + " ");
+    EXPECT_TRUE(fs::is_symlink(FFile));
+    EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
+TEST_F(StreamFiles, ALinkThatAnotherUserPlantedInAStickyDirectoryIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 0755), 0);
+    const std::string sticky = FDirectory + "/shared", file = sticky + "/AAA.dat", victim = FDirectory + "/victim";
+    ASSERT_EQ(::mkdir(sticky.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+    WriteFile(victim, "secret");
+    auto plant = [&](const std::string& target, const std::string& link) {
+        return InChild([&] { BecomeUser(other); }, [&] {
+            if (::symlink(target.c_str(), link.c_str()) != 0) throw Exception("symlink failed");
+        });
+    };
+    ASSERT_EQ(plant(victim, file), "ok");
+    ASSERT_EQ(plant(FDirectory, sticky + "/folder"), "ok");
+    for (const std::string& name : {file, sticky + "/folder/victim"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW_MSG(Save("new", name), EFCreateError, "ファイル \"" + name + "\" を作成できません。Permission denied");
+        TMemoryStream stream;
+        EXPECT_THROW_MSG(stream.LoadFromFile(name), EFOpenError, "ファイル " + name + " は開けません。 Permission denied ");
+    }
+    EXPECT_EQ(ReadFile(victim), "secret");
+    EXPECT_TRUE(fs::is_symlink(file));
+
+    // The directory's owner's link, and the user's own, are followed there.
+    fs::remove(file);
+    fs::create_symlink(victim, file);
+    ASSERT_EQ(::chown(victim.c_str(), other.Uid, other.Gid), 0);
+    EXPECT_EQ(InChild([&] { BecomeUser(other); }, [&] { Save("by the other user", file); }), "ok");
+    EXPECT_EQ(ReadFile(victim), "by the other user");
+    fs::remove(file);
+    ASSERT_EQ(plant(victim, file), "ok");
+    EXPECT_EQ(InChild([&] { BecomeUser(other); }, [&] { Save("his own link", file); }), "ok");
+    EXPECT_EQ(ReadFile(victim), "his own link");
+}
+
+TEST_F(StreamFiles, SaveAndLoadWorkInADirectoryDeeperThanPathMax) {
+    std::string deep = FDirectory;
+    const std::string step(200, 'd');
+    std::string report = RunInChild([&] {
+        if (::chdir(FDirectory.c_str()) != 0) return std::string("chdir failed");
+        for (; deep.size() <= 4200; deep += "/" + step)
+            if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return std::string("mkdir failed");
+        std::string saved = Outcome([] { Save("deep", "AAA.dat"); });
+        TMemoryStream stream;
+        std::string loaded = Outcome([&] { stream.LoadFromFile("AAA.dat"); });
+        loaded += " " + StreamBytes(stream);
+        std::string missing = Outcome([&] { stream.LoadFromFile("BBB.dat"); });
+        std::string refused = Outcome([&] {
+            ::mkdir("CCC.dat", 0700);
+            Save("x", "CCC.dat");
+        });
+        return saved + "\n" + loaded + "\n" + missing + "\n" + refused;
+    });
+    for (; deep.size() <= 4200; deep += "/" + step) {}
+    EXPECT_EQ(report, "ok\nok deep\nEFOpenError: ファイル " + deep + "/BBB.dat は開けません。 No such file or directory \n"
+                      "EFCreateError: ファイル \"" + deep + "/CCC.dat\" を作成できません。Is a directory");
+    // Removing a tree this deep takes a tool that walks it by descriptors.
+    EXPECT_EQ(std::system(("rm -rf " + FDirectory + "/" + step).c_str()), 0);
 }
 
 TEST_F(StreamFiles, SaveRefusesAndLeavesTheFileAsItWas) {
@@ -173,6 +402,52 @@ TEST_F(StreamFiles, SaveRewritesAWritableFileInADirectoryThatAllowsNoNewFile) {
     EXPECT_EQ(ReadFile(FFile), "new");
     EXPECT_EQ(fs::status(FFile).permissions(), fs::perms(0644));
     EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"AAA.dat"});
+}
+
+TEST_F(StreamFiles, AnInPlaceRewriteKilledAtAnyStepNeverLeavesTheFileEmpty) {
+    const std::string old = "the last good content, longer than the new one";
+    WriteFile(FFile, old);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(FFile.c_str(), 0644);
+    ::chmod(FDirectory.c_str(), 0555);
+    for (const char* calls : {"write,pwrite64", "ftruncate", "fsync"}) {
+        SCOPED_TRACE(std::string("killed at ") + calls);
+        TTracedChild save(calls, "signal=KILL", [&] {
+            DropPrivileges();
+            Save("new", FFile);
+            return "saved";
+        });
+        save.Go();
+        EXPECT_EQ(save.Wait(), "killed");
+        const std::string left = ReadFile(FFile);
+        EXPECT_TRUE(left == old || left.rfind("new", 0) == 0) << left;
+        WriteFile(FFile, old);
+    }
+    EXPECT_EQ(InChild(DropPrivileges, [&] { Save("new", FFile); }), "ok");
+    EXPECT_EQ(ReadFile(FFile), "new");
+}
+
+TEST_F(StreamFiles, AFileWhoseOldContentCannotBeReadBackIsNotRewrittenInPlace) {
+    WriteFile(FFile, "the last good content");
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(FFile.c_str(), 65534, 65534), 0);
+    }
+    ::chmod(FFile.c_str(), 0200);
+    ::chmod(FDirectory.c_str(), 0555);
+    const std::string refused = "EFCreateError: ファイル \"" + FFile + "\" を作成できません。Permission denied";
+    EXPECT_EQ(InChild(DropPrivileges, [&] { Save("new", FFile); }), refused);
+    auto unprivilegedWithLimit = [] {
+        DropPrivileges();
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    EXPECT_EQ(InChild(unprivilegedWithLimit, [&] { Save(std::string(1000, 'n'), FFile); }), refused);
+    EXPECT_EQ(fs::status(FFile).permissions(), fs::perms(0200));
+    ::chmod(FFile.c_str(), 0600);
+    EXPECT_EQ(ReadFile(FFile), "the last good content");
 }
 
 TEST_F(StreamFiles, AFullFileSystemLeavesTheOldContentWhole) {

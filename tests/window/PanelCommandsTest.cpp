@@ -5,12 +5,17 @@
 #include "paneldesc/core/Unicode.h"
 #include "paneldesc/window/Unit1.h"
 
+#include "FileSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -180,6 +185,48 @@ TEST_F(PanelCommands, SaveRefusedByAReadOnlyFile) {
     EXPECT_THROW_MSG(Form->Button1->Click(), EFCreateError,
                      "ファイル \"" + FilePath() + "\" を作成できません。Permission denied");
     EXPECT_EQ(ReadFile(), "old");
+}
+
+TEST_F(PanelCommands, SaveAndRestoreRefuseALinkThatAnotherUserPlantedInAStickyDirectory) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a second user is created by root only";
+    const TTestUser other = SecondUser();
+    const std::string victim = FDirectory + "/victim";
+    ASSERT_EQ(::chmod(FDirectory.c_str(), 01777), 0);
+    std::ofstream(victim) << "secret";
+    std::string planted = RunInChild([&] {
+        BecomeUser(other);
+        return ::symlink(victim.c_str(), "AAA.dat") == 0 ? "ok" : "symlink failed";
+    });
+    ASSERT_EQ(planted, "ok");
+    EXPECT_THROW_MSG(Form->Button1->Click(), EFCreateError,
+                     "ファイル \"" + FilePath() + "\" を作成できません。Permission denied");
+    EXPECT_THROW_MSG(Form->Button2->Click(), EFOpenError, "ファイル " + FilePath() + " は開けません。 Permission denied ");
+    EXPECT_EQ(Form->Memo1->GetText(), u"Memo1\r\n");
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "secret");
+}
+
+TEST_F(PanelCommands, SaveAndRestoreWorkInADirectoryDeeperThanPathMax) {
+    const std::string step(200, 'd');
+    std::string deep = FDirectory;
+    for (; deep.size() <= 4200; deep += "/" + step) {}
+    std::string report = RunInChild([&] {
+        for (std::string path = FDirectory; path.size() <= 4200; path += "/" + step)
+            if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return std::string("mkdir failed");
+        Form->Button1->Click();
+        Form->Button2->Click();
+        std::string restored = Form->Panel1 ? Utf16ToUtf8(Form->Panel1->GetCaption()) : "no Panel1";
+        ::unlink("AAA.dat");
+        try {
+            Form->Button2->Click();
+        } catch (const Exception& e) {
+            return restored + "; " + e.what();
+        }
+        return restored + "; no error";
+    });
+    EXPECT_EQ(report, "Panel1; ファイル " + deep + "/AAA.dat は開けません。 No such file or directory ");
+    // Removing a tree this deep takes a tool that walks it by descriptors.
+    EXPECT_EQ(std::system(("rm -rf " + FDirectory + "/" + step).c_str()), 0);
 }
 
 } // namespace
