@@ -26,14 +26,18 @@ void DiscardPanel(TForm1& form) {
     delete old;
 }
 
-bool StartsWithMark(std::string_view bytes) {
-    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+bool StartsWithUtf16Mark(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
 // The file's text in UTF-16 at once: it is the largest thing that a Restore holds, so it takes no detour through
-// UTF-8. The memo makes the line breaks CR LF.
+// UTF-8. UTF-8 is decoded as the reader decodes it, with U+FFFD for ill-formed bytes, so that the memo shows what
+// the panel is made from. The memo makes the line breaks CR LF.
 std::u16string FileText(std::string_view bytes) {
-    if (StartsWithMark(bytes)) return Utf8ToUtf16(DecodeTextFile(bytes));
+    if (bytes.starts_with(Utf8Mark)) return Utf8ToUtf16(bytes.substr(Utf8Mark.size()));
+    if (StartsWithUtf16Mark(bytes)) return Utf8ToUtf16(DecodeTextFile(bytes));
     return AnsiToUtf16(bytes);
 }
 
