@@ -168,8 +168,19 @@ bool TFormPeer::event(QEvent* event) {
         break;
     }
     if (event->type() == QEvent::WindowActivate && QApplication::focusWidget() == nullptr)
-        SelectNext(true, true);
+        RestoreFocus();
     return handled;
+}
+
+void TFormPeer::RestoreFocus() {
+    // The window is activated before Qt gives the focus back to the control that had it, as after a message box:
+    // that control keeps it; only a window that never had a focused control starts at its first tab stop.
+    QWidget* last = focusWidget();
+    if (last != nullptr && last != this && last->isVisible() && last->isEnabled() && OfWidget(last) != nullptr) {
+        last->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+    }
+    SelectNext(true, true);
 }
 
 void TFormPeer::resizeEvent(QResizeEvent* event) {

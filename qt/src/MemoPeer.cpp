@@ -4,19 +4,6 @@
 
 #include <QApplication>
 
-namespace {
-
-// The memo's lines, each ended by a line break, as the editor shows them.
-QString EditorText(const TMemo& memo) {
-    QString text;
-    const TStrings& lines = memo.Lines();
-    for (int i = 0; i < lines.Count(); ++i)
-        text += ToQString(lines.Strings(i)) + '\n';
-    return text;
-}
-
-} // namespace
-
 TMemoPeer::TMemoPeer(TMemo& memo, QWidget* parent) : QPlainTextEdit(parent), TControlPeer(memo, *this) {
     // Tab moves the focus; it never enters the text.
     setTabChangesFocus(true);
@@ -26,12 +13,16 @@ TMemoPeer::TMemoPeer(TMemo& memo, QWidget* parent) : QPlainTextEdit(parent), TCo
 }
 
 void TMemoPeer::FollowCaption() {
-    const auto* memo = static_cast<const TMemo*>(Control());
-    const QString wanted = EditorText(*memo);
-    if (FFollowing || wanted == toPlainText())
+    const TStrings& lines = static_cast<const TMemo*>(Control())->Lines();
+    if (FFollowing || lines.Revision() == FShownRevision)
         return;
     FFollowing = true;
-    setPlainText(wanted);
+    // The editor reads the memo's own text, whose CR LF breaks it takes as its line breaks: a file's text is
+    // copied once, into the document, and never compared with what the editor held.
+    const std::u16string_view text = lines.Text();
+    const auto* units = reinterpret_cast<const QChar*>(text.data());
+    setPlainText(QString::fromRawData(units, static_cast<qsizetype>(text.size())));
+    FShownRevision = lines.Revision();
     FFollowing = false;
 }
 
@@ -58,5 +49,6 @@ void TMemoPeer::TextEdited() {
         return;
     FFollowing = true;
     memo->Lines().SetText(ToUtf16(toPlainText()));
+    FShownRevision = memo->Lines().Revision();
     FFollowing = false;
 }

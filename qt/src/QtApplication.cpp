@@ -49,6 +49,14 @@ void TQtApplication::Terminate() {
     QCoreApplication::quit();
 }
 
+void TQtApplication::BeginBusy() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TQtApplication::EndBusy() {
+    QApplication::restoreOverrideCursor();
+}
+
 void TQtApplication::ShowException(const Exception& error) {
     QWidget* owner = QApplication::activeWindow();
     ShowErrorBox(owner != nullptr ? owner : MainWindowOf(*this), Title(), ExceptionText(error));

@@ -162,6 +162,15 @@ TEST_F(PanelCommands, TheMemoShowsTheFilesTextWithCrLfLineBreaks) {
     EXPECT_EQ(Form->Panel1->GetCaption(), u"保");
 }
 
+TEST_F(PanelCommands, TheMemoShowsIllFormedUtf8BehindTheMarkAsTheReaderReadsIt) {
+    WriteFile("\xEF\xBB\xBFobject Panel1: TPanel\r\n  Caption = 'a\xFF\xE4\xBFz'\r\nend\r\n");
+    Form->Button2->Click();
+    ASSERT_NE(Form->Panel1, nullptr);
+    const std::u16string caption = Form->Panel1->GetCaption();
+    EXPECT_NE(caption.find(u'\uFFFD'), std::u16string::npos);
+    EXPECT_EQ(Form->Memo1->GetText(), u"object Panel1: TPanel\r\n  Caption = '" + caption + u"'\r\nend\r\n");
+}
+
 TEST_F(PanelCommands, TheMemoRefusesATextBeyondItsLimit) {
     WriteFile(std::string(DesignPanelText));
     Form->Memo1->SetMaxTextLength(20);

@@ -326,5 +326,59 @@ else
     echo "SKIP a full file system: mounting a small file system is not permitted here"
 fi
 
+echo "-- The focus after an error box"
+# The box is closed with Return; the control that had the focus has it again for every key: Tab goes on from it,
+# and it is drawn as the default button. The looks are compared in the lower half of the buttons, which a fresh
+# panel left by a failed Restore does not cover.
+button1Low="11 20 75 10"; button2Low="11 47 75 10"
+# The pointer stays off the window, so that no button is drawn hovered.
+xdotool mousemove 0 0
+mkdir -p "$scratch/focus-save/AAA.dat"
+start_program "$scratch/focus-save" focus-save
+# shellcheck disable=SC2086
+{
+    xdotool key Return
+    check "a failed Save from the keyboard: the box appears and closes on Return" \
+        "$(close_error_box focus-save-box)" "shown and closed"
+    shot_until focus-save-closed eval '[ "$(same_box focus-save-start focus-save-closed $button1Low)" == same ]'
+    check "after the box Save's button is drawn focused again" \
+        "$(same_box focus-save-start focus-save-closed $button1Low)" same
+    xdotool key Tab
+    shot_until focus-save-tab eval '[ "$(same_box focus-save-closed focus-save-tab $button2Low)" == different ]'
+    check "Tab after the box moves the focus look to Restore's button" \
+        "$(same_box focus-save-closed focus-save-tab $button2Low)" different
+    check "and takes it from Save's button" "$(same_box focus-save-closed focus-save-tab $button1Low)" different
+    # Return on Restore's button restores from AAA.dat, a folder: a second box shows where the focus is.
+    xdotool key Return
+    check "Return then presses Restore: its box appears and closes" \
+        "$(close_error_box focus-save-box2)" "shown and closed"
+}
+stop_program
+
+mkdir "$scratch/focus-restore"
+start_program "$scratch/focus-restore" focus-restore
+# shellcheck disable=SC2086
+{
+    xdotool key Tab
+    shot_until focus-restore-tab eval '[ "$(same_box focus-restore-start focus-restore-tab $button2Low)" == different ]'
+    xdotool key Return
+    check "a failed Restore from the keyboard: the box appears and closes on Return" \
+        "$(close_error_box focus-restore-box)" "shown and closed"
+    shot_until focus-restore-closed eval '[ "$(same_box focus-restore-tab focus-restore-closed $button2Low)" == same ]'
+    check "after the box Restore's button is drawn focused again" \
+        "$(same_box focus-restore-tab focus-restore-closed $button2Low)" same
+    xdotool key Tab
+    shot_until focus-restore-memo \
+        eval '[ "$(same_box focus-restore-closed focus-restore-memo $button2Low)" == different ]'
+    check "Tab after the box takes the focus look from Restore's button" \
+        "$(same_box focus-restore-closed focus-restore-memo $button2Low)" different
+    before=$(count_dark focus-restore-memo $memoLine1Box)
+    xdotool type --delay 20 'typed'
+    shot_until focus-restore-typed eval '[ "$(count_dark focus-restore-typed $memoLine1Box)" -gt $((before + 40)) ]'
+    [ "$(count_dark focus-restore-typed $memoLine1Box)" -gt $((before + 40)) ] && typed=yes || typed=no
+    check "and gives it to the memo, which takes the typing" "$typed" yes
+}
+stop_program
+
 [ $failures -eq 0 ] || { echo "$failures check(s) failed; screenshots and program output in $artifacts"; exit 1; }
 echo "all checks passed; screenshots in $artifacts"

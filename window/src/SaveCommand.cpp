@@ -5,6 +5,7 @@
 
 #include "paneldesc/textwriter/BinaryToText.h"
 #include "paneldesc/streaming/WriteComponent.h"
+#include "paneldesc/components/Application.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Stream.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 void SavePanelCommand(TForm1& form) {
+    TBusyScope busy;
     TPanel* panel = form.Panel1;
     auto binary = std::make_unique<TMemoryStream>();
     auto text = std::make_unique<TMemoryStream>();

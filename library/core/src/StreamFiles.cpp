@@ -12,6 +12,7 @@
 #include <sys/random.h>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -324,25 +325,51 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
     TDescriptor file(::openat(place.Directory.Get(), place.Name.c_str(),
                               O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!file.Valid()) refuse(errno);
+    // Others may read the file meanwhile, but a writer holding it makes the open fail. The size is taken only
+    // under the lock: one taken before it may be that of a content that a writer has replaced since.
+    if (::flock(file.Get(), LOCK_SH | LOCK_NB) != 0) refuse(errno);
     struct stat status {};
     if (::fstat(file.Get(), &status) != 0) refuse(errno);
     if (S_ISDIR(status.st_mode)) refuse(EISDIR);
     // A FIFO, socket or device has no whole content to load.
     if (!S_ISREG(status.st_mode)) refuse(EINVAL);
-    // Others may read the file meanwhile, but a writer holding it makes the open fail.
-    if (::flock(file.Get(), LOCK_SH | LOCK_NB) != 0) refuse(errno);
 
     Clear();
-    SetSize(status.st_size);
+    auto fail = [&] {
+        Clear();
+        throw EReadError(Messages::SReadError);
+    };
+    // The size is where the content is expected to end, not where it must: a writer that takes no lock may still
+    // append, and some files tell no size. The reading goes on until the end of the file.
     std::int64_t done = 0;
-    while (done < FSize) {
+    auto grow = [&](std::int64_t size) {
+        try {
+            SetSizeToFill(size);
+        } catch (const std::bad_alloc&) {
+            // A file larger than the memory at hand is a read that fails, and leaves nothing taken.
+            fail();
+        }
+    };
+    grow(status.st_size);
+    for (;;) {
+        if (done == FSize) {
+            // Full as the size foretold: only a read past it tells whether the file goes on, and it needs no room.
+            std::uint8_t more[65536];
+            ssize_t n = ::read(file.Get(), more, sizeof more);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) fail();
+            if (n == 0) break;
+            grow(done + n);
+            std::memcpy(FMemory.get() + done, more, static_cast<std::size_t>(n));
+            done += n;
+            continue;
+        }
         ssize_t n = ::read(file.Get(), FMemory.get() + done, static_cast<std::size_t>(FSize - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            Clear();
-            throw EReadError(Messages::SReadError);
-        }
+        if (n < 0) fail();
+        if (n == 0) break;
         done += n;
     }
+    SetSizeToFill(done);
     FPosition = 0;
 }

@@ -35,6 +35,8 @@ protected:
 private:
     bool HandleKey(QWidget* focused, const QKeyEvent& key);
     void FocusChanged(QWidget* now);
+    // Gives the focus back to the control that had it last, or else to the first tab stop.
+    void RestoreFocus();
     // Reports the frame that the desktop drew once it is known, and places the window again by its rule.
     void TakeFrame();
     void PlaceByRule();

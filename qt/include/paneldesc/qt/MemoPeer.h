@@ -6,6 +6,8 @@
 
 #include <QPlainTextEdit>
 
+#include <cstdint>
+
 class TMemoPeer : public QPlainTextEdit, public TControlPeer {
     Q_OBJECT
 public:
@@ -21,4 +23,6 @@ private:
     void TextEdited();
 
     bool FFollowing = false;
+    // The revision of the memo's lines that the editor shows; none at first.
+    std::uint64_t FShownRevision = ~std::uint64_t{0};
 };

@@ -20,6 +20,9 @@ public:
     // event loop until the main window is closed.
     void Run() override;
     void Terminate() override;
+    // The wait cursor over every window of the program.
+    void BeginBusy() override;
+    void EndBusy() override;
     void ShowException(const Exception& error) override;
     // The fatal-error box, without the exit: the program goes on.
     void ShowOtherError(const std::exception& error) override;

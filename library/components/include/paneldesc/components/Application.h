@@ -53,6 +53,11 @@ public:
     // above ".".
     static std::string ExceptionText(const Exception& error);
 
+    // The platform's sign that the program works and does not answer, from BeginBusy to the matching EndBusy;
+    // headless there is none.
+    virtual void BeginBusy() {}
+    virtual void EndBusy() {}
+
     void Notification(TComponent& component, TOperation operation) override;
 
     // Receives the text of every ShowException of the headless application, for tests and tools.
@@ -82,3 +87,19 @@ template <typename TWindow, typename... TArgs> void TApplication::CreateForm(TWi
 TApplication* Application();
 // The top-level object of that name in the application object, or null without one.
 TComponent* FindGlobalComponent(std::string_view name);
+
+// Shows the busy sign of the application object, where there is one, for as long as it lives.
+class TBusyScope {
+public:
+    TBusyScope() : FApplication(Application()) {
+        if (FApplication) FApplication->BeginBusy();
+    }
+    ~TBusyScope() {
+        if (FApplication) FApplication->EndBusy();
+    }
+    TBusyScope(const TBusyScope&) = delete;
+    TBusyScope& operator=(const TBusyScope&) = delete;
+
+private:
+    TApplication* FApplication;
+};

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 enum TScrollStyle : std::uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
 
@@ -18,6 +20,8 @@ public:
     const TStrings& Lines() const { return FLines; }
     std::u16string GetText() const override { return FLines.GetText(); }
     void SetText(const std::u16string& value) override { FLines.SetText(value); }
+    // Takes the text over without a copy: a whole file's text is the largest thing a memo holds.
+    void SetText(std::u16string&& value) { FLines.SetText(std::move(value)); }
 
     TScrollStyle GetScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle value);

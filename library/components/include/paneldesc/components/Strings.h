@@ -1,26 +1,41 @@
 #pragma once
 // TStrings: a list of lines of UTF-16 text, as a memo holds them.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TStrings {
 public:
-    int Count() const { return static_cast<int>(FLines.size()); }
-    const std::u16string& Strings(int index) const { return FLines.at(static_cast<std::size_t>(index)); }
-    void Add(const std::u16string& line);
+    int Count() const;
+    std::u16string_view Strings(int index) const;
+    void Add(std::u16string_view line);
     void Clear();
     // Every line followed by CR LF.
-    std::u16string GetText() const;
-    // Splits at CR LF, LF or CR; a break at the very end makes no empty last line.
-    void SetText(const std::u16string& text);
+    std::u16string GetText() const { return FText; }
+    // GetText without a copy; valid until the next change.
+    std::u16string_view Text() const { return FText; }
+    // Splits at CR LF, LF or CR; a break at the very end makes no empty last line. A text handed over whole is
+    // kept as it is where its breaks are CR LF already, and else made so in place.
+    void SetText(std::u16string text);
+    // The length of GetText after SetText(text).
+    static std::size_t TextLength(std::u16string_view text);
+    // Grows by one with every change, so that a view of the lines knows whether it still shows them.
+    std::uint64_t Revision() const { return FRevision; }
 
     std::function<void()> OnChange;
 
 private:
-    void Changed() {
-        if (OnChange) OnChange();
-    }
-    std::vector<std::u16string> FLines;
+    void Changed();
+    const std::vector<std::size_t>& LineStarts() const;
+
+    // The lines one behind the other, each ended by CR LF: one block, however many lines there are.
+    std::u16string FText;
+    // Where each line begins, found when a line is first asked for.
+    mutable std::vector<std::size_t> FLineStarts;
+    mutable bool FLineStartsKnown = true;
+    std::uint64_t FRevision = 0;
 };
