@@ -12,14 +12,15 @@ consumer_build() { # consumer_build NAME BUILD_DIR [CMAKE_ARGUMENT...]
 # consumer_run BUILD_DIR: the consumer converts a text both ways and checks the bytes.
 consumer_run() {
     local output
-    output=$("$1/convert") && [ "$output" = "converted both ways" ] || { echo "$1/convert failed: $output" >&2; return 1; }
+    output=$("$1/convert") && [ "$output" = "converted both ways" ] ||
+        { echo "$1/convert failed: $output" >&2; return 1; }
 }
 
 # consumers_against PREFIX WORK: the find_package and the pkg-config consumer against an installed library.
 consumers_against() {
     local prefix=$1 work=$2
-    consumer_build find-package "$work/find-package" -DCMAKE_PREFIX_PATH="$prefix" && consumer_run "$work/find-package" ||
-        return 1
+    consumer_build find-package "$work/find-package" -DCMAKE_PREFIX_PATH="$prefix" || return 1
+    consumer_run "$work/find-package" || return 1
     # The converters alone are linked: nothing of the component framework.
     ! grep -q paneldesc_components "$work/find-package/build.ninja" ||
         { echo "the find_package consumer links the components" >&2; return 1; }
@@ -37,9 +38,10 @@ consumer_subdirectory() {
     tests=$(ctest --test-dir "$dir" -N | grep -o 'Test *#[0-9]*: .*' | sed 's/.*: //')
     [ "$tests" = consumer_converts ] || { echo "the subdirectory build has tests: $tests" >&2; return 1; }
     targets=$(cmake --build "$dir" --target help | grep -oE '^[A-Za-z0-9_.-]+' || true)
-    if grep -qE '_tests$|^fuzz|bench|^panel-desc$|^panel$|generate-decimal-powers|render-program-icon' <<<"$targets"; then
+    local ours='_tests$|^fuzz|bench|^panel-desc$|^panel$|generate-decimal-powers|render-program-icon'
+    if grep -qE "$ours" <<<"$targets"; then
         echo "the subdirectory build has targets of ours beyond the library:" >&2
-        grep -E '_tests$|^fuzz|bench|^panel-desc$|^panel$|generate-decimal-powers|render-program-icon' <<<"$targets" >&2
+        grep -E "$ours" <<<"$targets" >&2
         return 1
     fi
     echo "ok   consumer with the source tree taken in: its own test only, no targets of ours beyond the library"

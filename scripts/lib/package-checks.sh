@@ -31,8 +31,8 @@ check_installed_tree() {
             fail "man -l warns on $file: $(man --warnings -l "$prefix/share/man/man1/$file" 2>&1 >/dev/null)"
     done
     for size in "${ICON_SIZES[@]}"; do
-        file "$prefix/share/icons/hicolor/${size}x${size}/apps/paneldesc.png" | grep -q "PNG image data, $size x $size," ||
-            fail "no ${size}x${size} icon"
+        file="$prefix/share/icons/hicolor/${size}x${size}/apps/paneldesc.png"
+        file "$file" | grep -q "PNG image data, $size x $size," || fail "no ${size}x${size} icon"
     done
     echo "ok   installed tree ($kind): libraries, headers, CMake package, pkg-config, man pages, icons"
 }
@@ -78,7 +78,8 @@ check_programs() {
     [ "$("$bin/panel-desc" --version)" = "panel-desc $version" ] || fail "$bin/panel-desc --version"
     "$bin/panel-desc" binary tests/data/design-panel.txt | cmp -s - tests/data/design-panel.bin ||
         fail "$bin/panel-desc binary"
-    "$bin/panel-desc" text tests/data/design-panel.bin | cmp -s - tests/data/design-panel.txt || fail "$bin/panel-desc text"
+    "$bin/panel-desc" text tests/data/design-panel.bin | cmp -s - tests/data/design-panel.txt ||
+        fail "$bin/panel-desc text"
     local entry
     entry=$(find "$bin/../share/applications" -name paneldesc.desktop)
     (

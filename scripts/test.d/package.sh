@@ -19,7 +19,7 @@ trap cleanup EXIT
 
 echo "-- static: build and install"
 build=build/package
-rm -rf "$build"
+rm -rf "$build" build/package-shared
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
     -DPANEL_BUILD_BENCH=OFF >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
 cmake --build "$build" -j "$PACKAGE_JOBS" >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }

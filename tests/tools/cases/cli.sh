@@ -3,7 +3,8 @@ printf 'object Panel1: TPanel\r\n  Left = 1\r\nend\r\n' >"$work/small.txt"
 "$tool" binary "$work/small.txt" >"$work/small.bin"
 
 expect version 0 "*" - -- "$tool" --version
-grep -qx "panel-desc [0-9][0-9.]*" "$work/out" || { echo "FAIL version line: $(cat "$work/out")"; failures=$((failures + 1)); }
+grep -qx "panel-desc [0-9][0-9.]*" "$work/out" ||
+    { echo "FAIL version line: $(cat "$work/out")"; failures=$((failures + 1)); }
 for command in text binary check restore; do
     "$tool" help "$command" >"$work/help-a" && "$tool" "$command" --help >"$work/help-b" &&
         grep -q "^Usage: panel-desc $command " "$work/help-a" && grep -q "^Exit status" "$work/help-a" &&
