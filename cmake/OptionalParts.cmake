@@ -4,10 +4,12 @@
 
 if(PROJECT_IS_TOP_LEVEL AND NOT DEFINED BUILD_TESTING)
   find_package(GTest QUIET)
+  set(tests_default ON)
   if(NOT GTest_FOUND)
+    set(tests_default OFF)
     message(STATUS "GoogleTest not found: the tests are off (scripts/setup.sh --test installs it)")
   endif()
-  set(BUILD_TESTING ${GTest_FOUND} CACHE BOOL "Build the tests")
+  set(BUILD_TESTING ${tests_default} CACHE BOOL "Build the tests")
 endif()
 if(PROJECT_IS_TOP_LEVEL)
   include(CTest)
