@@ -3,12 +3,13 @@
 # test in each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --test
 jobs=$(nproc)
 
 for preset in release debug portable; do
     echo "== $preset: build"
-    cmake --preset "$preset" >/dev/null
+    # Asked for explicitly: a build folder first configured by scripts/run.sh has them off.
+    cmake --preset "$preset" -DBUILD_TESTING=ON >/dev/null
     cmake --build --preset "$preset" -j "$jobs"
     echo "== $preset: tests"
     ctest --preset "$preset" -j "$jobs"

@@ -3,7 +3,7 @@
 # Nothing here judges a time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake --preset release >/dev/null
+cmake --preset release -DPANEL_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j8 --target conversion_bench panel-text-stream >/dev/null
 log=build/release/bench/smoke.log
 build/release/bench/conversion_bench --benchmark_min_time=0.01 --benchmark_filter='^(write|read|floor|panel)/' \

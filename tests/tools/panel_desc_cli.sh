@@ -7,7 +7,7 @@ failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# expect NAME EXPECTED_EXIT EXPECTED_STDOUT_FILE_OR_- EXPECTED_STDERR_OR_- -- COMMAND...
+# expect NAME EXPECTED_EXIT EXPECTED_STDOUT_FILE_OR_-_OR_* EXPECTED_STDERR_OR_-_OR_* -- COMMAND...
 expect() {
     local name=$1 code=$2 out=$3 err=$4
     shift 5
@@ -16,7 +16,9 @@ expect() {
     if [ "$rc" != "$code" ]; then
         echo "FAIL $name: exit $rc, expected $code"; cat "$work/err"; failures=$((failures + 1)); return
     fi
-    if [ "$out" = "-" ]; then
+    if [ "$out" = "*" ]; then
+        :
+    elif [ "$out" = "-" ]; then
         [ -s "$work/out" ] && { echo "FAIL $name: standard output not empty"; failures=$((failures + 1)); return; }
     elif ! cmp -s "$work/out" "$out"; then
         echo "FAIL $name: standard output differs from $out"; failures=$((failures + 1)); return
