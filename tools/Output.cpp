@@ -15,7 +15,12 @@ namespace {
     throw EOutputError("cannot write " + place + ": " + std::strerror(error));
 }
 
-std::string Quoted(const std::string& path) { return "'" + EscapedText(path) + "'"; }
+std::string Quoted(const std::string& path) {
+    std::string quoted = "'";
+    quoted += EscapedText(path);
+    quoted += '\'';
+    return quoted;
+}
 
 // Returns 0, or the errno of the failed write.
 int WriteAll(int handle, std::string_view data) {

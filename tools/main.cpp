@@ -91,7 +91,7 @@ int Run(const TCommandLine& line) {
     } catch (const Exception& e) {
         if (input.LastError() != 0)
             return Failure(std::string("cannot read the input: ") + std::strerror(input.LastError()));
-        std::fprintf(stderr, "%s: %s\n", EscapedText(e.ClassName()).c_str(), EscapedText(e.what()).c_str());
+        std::fprintf(stderr, "%s: %s\n", EscapedText(e.ClassName()).c_str(), EscapedText(e.Message()).c_str());
         return ExitRefused;
     } catch (const std::bad_alloc&) {
         std::fputs("EOutOfMemory: out of memory\n", stderr);

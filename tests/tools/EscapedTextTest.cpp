@@ -1,5 +1,7 @@
 #include "EscapedText.h"
 
+#include "paneldesc/core/Errors.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -29,4 +31,9 @@ TEST(EscapedText, PrintableTextIsKeptAndBackslashesDoubled) {
     EXPECT_EQ(EscapedText("\xc2\xa0\xf0\x9f\x98\x80"), "\xc2\xa0\xf0\x9f\x98\x80");
     EXPECT_EQ(EscapedText("a\\nb"), "a\\\\nb");
     EXPECT_EQ(EscapedText(""), "");
+}
+
+TEST(EscapedText, AMessageIsEscapedWholePastANul) {
+    const EReadError error("Panel1.L\0x\x1b[2J の読み取り中のエラー : 22"s);
+    EXPECT_EQ(EscapedText(error.Message()), "Panel1.L\\x00x\\x1b[2J の読み取り中のエラー : 22");
 }

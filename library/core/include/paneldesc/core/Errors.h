@@ -6,10 +6,14 @@
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string& message) : std::runtime_error(message), FMessage(message) {}
+    // The whole message, also past a NUL byte that a name in it may hold, where what() ends.
+    const std::string& Message() const { return FMessage; }
     // The class name as the system shows it, such as "EReadError".
     virtual const char* ClassName() const { return "Exception"; }
+
+private:
+    std::string FMessage;
 };
 
 #define PANEL_DECLARE_ERROR(Name, Base)                                                                      \
