@@ -18,7 +18,7 @@ TEST(Unicode, IllFormedInputBecomesReplacementCharacters) {
     };
     const Case cases[] = {
         {"lone continuation", "\x80", u"\uFFFD"},
-        {"truncated at end", "a\xE4\xBF", u"a\uFFFD\uFFFD"},
+        {"truncated at end", "a\xE4\xBF", u"a\uFFFD"},
         {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},

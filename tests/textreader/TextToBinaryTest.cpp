@@ -230,8 +230,7 @@ TEST(ConvertTextToBinary, StringsTakeTheKindOfTheirContent) {
 TEST(ConvertTextToBinary, StringsBehindTheMarkAreUtf8) {
     EXPECT_EQ(Convert(Bom + PropertyText("'\xC3\xA9t\xC3\xA9'")), PropertyBinary(B({20, 5, 0, 0, 0}) + "\xC3\xA9t\xC3\xA9"));
     EXPECT_EQ(Convert(Bom + PropertyText("'x\x80'")), PropertyBinary(B({18, 2, 0, 0, 0, 'x', 0, 0xFD, 0xFF})));
-    EXPECT_EQ(Convert(Bom + PropertyText("'abc\xE5\x90'")),
-              PropertyBinary(B({20, 9, 0, 0, 0}) + "abc\xEF\xBF\xBD\xEF\xBF\xBD"));
+    EXPECT_EQ(Convert(Bom + PropertyText("'abc\xE5\x90'")), PropertyBinary(B({20, 6, 0, 0, 0}) + "abc\xEF\xBF\xBD"));
 }
 
 TEST(ConvertTextToBinary, StringsWithoutTheMarkAreInTheAnsiCodePage) {

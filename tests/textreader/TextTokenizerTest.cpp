@@ -235,7 +235,7 @@ TEST(TTextTokenizer, IllFormedUtf8InStringsBecomesReplacementCharacters) {
     };
     const Case cases[] = {
         {"stray continuation byte", Bom + "'a\x80" "b'", "T:a\xEF\xBF\xBD" "b"},
-        {"truncated sequence", Bom + "'\xE5\x90x'", "T:\xEF\xBF\xBD\xEF\xBF\xBDx"},
+        {"truncated sequence", Bom + "'\xE5\x90x'", "T:\xEF\xBF\xBDx"},
         {"truncated at the closing apostrophe", Bom + "'\xE5'", "T:\xEF\xBF\xBD"},
         {"split across a code piece", Bom + "'\xC3'#65", "T:\xEF\xBF\xBD" "A"},
         {"well formed", Bom + "'\xF0\x9F\x98\x80'", "T:\xF0\x9F\x98\x80"},

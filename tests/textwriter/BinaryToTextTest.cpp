@@ -345,7 +345,7 @@ TEST(ConvertBinaryToText, EveryStringKindGivesTheSameText) {
     SetAnsiCodePageForTesting("");
 }
 
-TEST(ConvertBinaryToText, Utf8StringsDecodeEveryIllFormedByteToOneReplacement) {
+TEST(ConvertBinaryToText, Utf8StringsDecodeEachMaximalSubpartToOneReplacement) {
     const std::string x63(63, 'x');
     const std::string x64(64, 'x');
     auto repeat = [](std::string_view piece, int count) {
@@ -359,7 +359,7 @@ TEST(ConvertBinaryToText, Utf8StringsDecodeEveryIllFormedByteToOneReplacement) {
         std::string text;
     };
     const Case cases[] = {
-        {"sequence cut at the end", "a\xE4\xBF", "'a'#65533#65533"},
+        {"sequence cut at the end", "a\xE4\xBF", "'a'#65533"},
         {"overlong three-byte form", "\xE0\x80\x80", "#65533#65533#65533"},
         {"encoded surrogate", "\xED\xA0\x80", "#65533#65533#65533"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "#65533#65533#65533#65533"},
