@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include "IllFormedUtf8.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -243,6 +245,13 @@ TEST(TTextTokenizer, IllFormedUtf8InStringsBecomesReplacementCharacters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Tokens(c.text)[0].Text, c.token);
+    }
+}
+
+TEST(TTextTokenizer, EachMaximalSubpartInAStringBecomesOneReplacement) {
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Tokens(Bom + StringTokenOf(c.Bytes))[0].Text, "T:" + Utf16ToUtf8(c.Replaced));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "paneldesc/binary/BinaryWriter.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
+#include "paneldesc/core/Unicode.h"
+#include "IllFormedUtf8.h"
 #include "TestSupport.h"
 
 #include <fstream>
@@ -379,6 +381,29 @@ TEST(ConvertBinaryToText, Utf8StringsDecodeEachMaximalSubpartToOneReplacement) {
         auto raw = [&](TBinaryWriter& w) { WriteRaw(w, TValueType::vaUTF8String, c.bytes); };
         EXPECT_EQ(Convert(WithProperty(raw)), PanelText("  P = " + c.text + "\r\n"));
     }
+}
+
+// Ill-formed bytes give the text of the well-formed ones that hold their replacements: in a UTF-8 string, in a
+// narrow string of a UTF-8 code page, and in a name.
+TEST(ConvertBinaryToText, EachMaximalSubpartBecomesOneReplacement) {
+    SetAnsiCodePageForTesting("UTF-8");
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        const std::string replaced = Utf16ToUtf8(c.Replaced);
+        for (TValueType type : {TValueType::vaUTF8String, TValueType::vaLString}) {
+            auto raw = [&](TBinaryWriter& w) { WriteRaw(w, type, c.Bytes); };
+            auto wellFormed = [&](TBinaryWriter& w) { WriteRaw(w, type, replaced); };
+            EXPECT_EQ(Convert(WithProperty(raw)), Convert(WithProperty(wellFormed)));
+        }
+        auto named = [](std::string_view name) {
+            TBinaryWriter w;
+            BeginObject(w, "TPanel", name);
+            EndObject(w);
+            return Convert(w.Bytes());
+        };
+        EXPECT_EQ(named("P" + c.Bytes), named("P" + replaced));
+    }
+    SetAnsiCodePageForTesting("");
 }
 
 // Strings and binary data longer than the reader's 64 KiB buffer are gathered piece by piece.

@@ -1,6 +1,8 @@
 #include "paneldesc/textwriter/TextLayout.h"
 #include "paneldesc/core/Unicode.h"
 
+#include "IllFormedUtf8.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -101,12 +103,32 @@ TEST(TextLayout, StringsOfEachKind) {
     }
 }
 
+// Each case at every place of a block and of a line, so that the block layout, which falls back to the exact one
+// for ill-formed bytes, and the exact one both meet it, also where a line breaks within or behind it.
+TEST(TextLayout, EachMaximalSubpartBecomesOneReplacement) {
+    for (const auto& c : IllFormedUtf8Cases()) {
+        for (std::size_t before = 0; before < 70; ++before) {
+            for (const char* unit : {"x", "\x01", "\xC3\xA9"}) {
+                std::string bytes;
+                for (std::size_t k = 0; k < before; ++k) bytes += unit;
+                bytes += c.Bytes + "yz";
+                const std::u16string one = ReferenceUtf8ToUtf16(unit);
+                std::u16string units;
+                for (std::size_t k = 0; k < before; ++k) units += one;
+                units += c.Replaced + u"yz";
+                SCOPED_TRACE(testing::Message() << c.Name << " after " << before << " of " << int(unit[0]));
+                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(units, 0));
+            }
+        }
+    }
+}
+
 TEST(TextLayout, BytesBehindTheStringChangeNothing) {
     const std::string strings[] = {"ab\xE3\x81", "\xE3", "x\xF0\x9F\x98", "caf\xC3", std::string(40, 'q') + "\xE8\xAA"};
     for (const auto& bytes : strings) {
         for (char filler : {'\x80', '\xBF', '\0', 'a', '\''}) {
             SCOPED_TRACE(testing::Message() << bytes.size() << " bytes, filler " << int(filler));
-            EXPECT_EQ(LayOut(bytes, TStringCoding::Utf8, 0, filler), ReferenceLayout(Utf8ToUtf16(bytes), 0));
+            EXPECT_EQ(LayOut(bytes, TStringCoding::Utf8, 0, filler), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 0));
         }
     }
 }
@@ -132,7 +154,7 @@ TEST(TextLayout, RandomUtf8StringsMatchTheReferenceLayout) {
         int level = static_cast<int>(random() % 4);
         SCOPED_TRACE(testing::Message() << "string " << i);
         ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, level, static_cast<char>(random())),
-                  ReferenceLayout(Utf8ToUtf16(bytes), level));
+                  ReferenceLayout(ReferenceUtf8ToUtf16(bytes), level));
     }
 }
 
@@ -157,7 +179,7 @@ TEST(TextLayout, AsciiStringsMatchTheReferenceLayout) {
         std::string bytes(random() % 200, 'x');
         for (char& b : bytes) b = random() % 3 ? static_cast<char>('a' + random() % 26) : static_cast<char>(random() % 128);
         SCOPED_TRACE(testing::Message() << "string " << i);
-        ASSERT_EQ(LayOut(bytes, TStringCoding::Ascii, 1), ReferenceLayout(Utf8ToUtf16(bytes), 1));
+        ASSERT_EQ(LayOut(bytes, TStringCoding::Ascii, 1), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 1));
     }
 }
 
@@ -171,7 +193,7 @@ TEST(TextLayout, IllFormedBlocksStayWithinTheRoomOfTheirLine) {
                 for (std::size_t k = 0; k < before; ++k) bytes += unit;
                 bytes += std::string(70, static_cast<char>(lead));
                 SCOPED_TRACE(testing::Message() << "lead " << int(lead) << " after " << before << " of " << int(unit[0]));
-                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(Utf8ToUtf16(bytes), 0));
+                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 0));
             }
         }
     }
