@@ -54,10 +54,11 @@ TEST(UnicodeChars, BothFormsOfTheDecoderAgreeWithTheTableOfWellFormedSequences) 
                     const TScalar expected = ReferenceDecode(bytes);
                     const TScalar actual = DecodeUtf8Word(bytes.data());
                     const TUtf8Step checked = DecodeUtf8(bytes.data(), bytes.data() + bytes.size());
-                    const bool same =
-                        actual.Length == expected.Length && (expected.Length == 0 || actual.Value == expected.Value) &&
-                        checked.WellFormed == (expected.Length != 0) &&
-                        (expected.Length == 0 || (checked.Value == expected.Value && checked.Length == expected.Length));
+                    const bool wellFormed = expected.Length != 0;
+                    const bool sameValues = actual.Value == expected.Value && checked.Value == expected.Value &&
+                                            checked.Length == expected.Length;
+                    const bool same = actual.Length == expected.Length && checked.WellFormed == wellFormed &&
+                                      (!wellFormed || sameValues);
                     if (!same && ++mismatches <= 5)
                         ADD_FAILURE() << std::hex << b0 << ' ' << b1 << ' ' << b2 << ' ' << b3 << ": length "
                                       << actual.Length << " value " << unsigned(actual.Value) << ", expected length "
