@@ -2,6 +2,7 @@
 #include "paneldesc/components/Component.h"
 #include "paneldesc/core/Errors.h"
 
+#include "IllFormedUtf8.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +245,21 @@ TEST(Application, CreateFormSetsTheReferenceFirst) {
     EXPECT_THROW_MSG(application.CreateForm(failing), EComponentError, "layout");
     EXPECT_EQ(failing, nullptr);
     EXPECT_EQ(application.ComponentCount(), 2);
+}
+
+// A name is checked on its characters after the replacement of ill-formed bytes, and U+FFFD is no letter.
+TEST(ComponentNames, FollowTheComponentNameRule) {
+    EXPECT_TRUE(IsValidIdent("_Panel1"));
+    EXPECT_TRUE(IsValidIdent("\xC3\xA9t\xC3\xA9"));
+    EXPECT_TRUE(IsValidIdent("x\xD9\xA3"));
+    EXPECT_FALSE(IsValidIdent("1x"));
+    EXPECT_FALSE(IsValidIdent(""));
+    // A letter number, a combining mark and a zero-width joiner: the reader takes them into a name, a component not.
+    EXPECT_FALSE(IsValidIdent("\xE2\x85\xAB"));
+    EXPECT_FALSE(IsValidIdent("e\xCC\x81"));
+    EXPECT_FALSE(IsValidIdent("a\xE2\x80\x8D" "b"));
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_FALSE(IsValidIdent("Panel" + c.Bytes));
+    }
 }

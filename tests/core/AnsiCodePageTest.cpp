@@ -1,4 +1,7 @@
 #include "paneldesc/core/AnsiCodePage.h"
+#include "paneldesc/core/TextDecoding.h"
+#include "paneldesc/core/Unicode.h"
+#include "IllFormedUtf8.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +56,16 @@ TEST(AnsiCodePage, IllFormedUtf8DecodesToReplacementCharacters) {
     TAnsiCodePagePin pin("UTF-8");
     EXPECT_TRUE(AnsiCodePageIsUtf8());
     EXPECT_EQ(AnsiToUtf16("a\x80" "b"), u"a\uFFFDb");
+}
+
+TEST(AnsiCodePage, AUtf8CodePageReplacesEachMaximalSubpartOnce) {
+    TAnsiCodePagePin pin("UTF-8");
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(AnsiToUtf16(c.Bytes), c.Replaced);
+        // A text file without a mark is in the code page.
+        EXPECT_EQ(DecodeTextFile(c.Bytes), Utf16ToUtf8(c.Replaced));
+    }
 }
 
 TEST(AnsiCodePage, AnEncodingWithinALimitEndsAtAWholeCharacter) {

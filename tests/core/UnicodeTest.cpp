@@ -1,6 +1,12 @@
 #include "paneldesc/core/Unicode.h"
 
+#include "IllFormedUtf8.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
 
 TEST(Unicode, ConvertsBetweenUtf8AndUtf16) {
     EXPECT_EQ(Utf8ToUtf16("保存"), u"保存");
@@ -18,7 +24,7 @@ TEST(Unicode, IllFormedInputBecomesReplacementCharacters) {
     };
     const Case cases[] = {
         {"lone continuation", "\x80", u"\uFFFD"},
-        {"truncated at end", "a\xE4\xBF", u"a\uFFFD\uFFFD"},
+        {"truncated at end", "a\xE4\xBF", u"a\uFFFD"},
         {"overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"beyond U+10FFFF", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
@@ -103,5 +109,102 @@ TEST(Unicode, Utf16ToUtf8AndItsLengthAgree) {
         AppendUtf16ToUtf8(appended, c.utf16);
         expected += c.utf8;
         EXPECT_EQ(appended, expected);
+    }
+}
+
+TEST(Unicode, EachMaximalSubpartOfIllFormedUtf8BecomesOneReplacement) {
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Utf8ToUtf16(c.Bytes), c.Replaced);
+        EXPECT_EQ(Utf16LengthOfUtf8(c.Bytes), c.Replaced.size());
+        EXPECT_FALSE(IsWellFormedUtf8(c.Bytes));
+        std::u16string appended = u"x";
+        AppendUtf8ToUtf16(appended, c.Bytes);
+        EXPECT_EQ(appended, u"x" + c.Replaced);
+    }
+    for (const auto& c : WellFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Utf8ToUtf16(c.Bytes), c.Replaced);
+        EXPECT_TRUE(IsWellFormedUtf8(c.Bytes));
+        EXPECT_EQ(Utf16ToUtf8(c.Replaced), c.Bytes);
+    }
+}
+
+// The checked decoder reads nothing at or behind the end it is given: each case is decoded from a copy that ends
+// where the bytes end, so that the address sanitizer sees a read beyond them.
+TEST(Unicode, TheCheckedDecoderStopsAtTheEnd) {
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        for (std::size_t cut = 1; cut <= c.Bytes.size(); ++cut) {
+            const auto bytes = std::make_unique<unsigned char[]>(cut);
+            std::memcpy(bytes.get(), c.Bytes.data(), cut);
+            std::u16string units;
+            for (const unsigned char* s = bytes.get(); s != bytes.get() + cut;) {
+                const TUtf8Step step = DecodeUtf8(s, bytes.get() + cut);
+                ASSERT_GE(step.Length, 1u);
+                ASSERT_LE(step.Length, static_cast<std::size_t>(bytes.get() + cut - s));
+                s += step.Length;
+                if (step.Value < 0x10000) {
+                    units += static_cast<char16_t>(step.Value);
+                } else {
+                    units += HighSurrogateOf(step.Value);
+                    units += LowSurrogateOf(step.Value);
+                }
+            }
+            EXPECT_EQ(units, Utf8ToUtf16(c.Bytes.substr(0, cut)));
+        }
+    }
+}
+
+TEST(Unicode, SurrogatesSplitAndJoin) {
+    for (char32_t c : {U'\U00010000', U'\U0001F600', U'\U0010FFFF'}) {
+        const char16_t high = HighSurrogateOf(c), low = LowSurrogateOf(c);
+        EXPECT_TRUE(IsHighSurrogate(high));
+        EXPECT_TRUE(IsLowSurrogate(low));
+        EXPECT_EQ(JoinSurrogates(high, low), c);
+    }
+    EXPECT_FALSE(IsSurrogate(0xD7FF));
+    EXPECT_TRUE(IsSurrogate(0xD800));
+    EXPECT_TRUE(IsSurrogate(0xDFFF));
+    EXPECT_FALSE(IsSurrogate(0xE000));
+    EXPECT_FALSE(IsSurrogate(0x1D800));
+}
+
+TEST(Unicode, TheTwoIdentifierRulesAgreeOnAsciiAndDifferBeyondIt) {
+    for (char32_t c = 0; c < 0x80; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        EXPECT_EQ(IsReaderIdentifierStart(c), letter);
+        EXPECT_EQ(IsComponentNameStart(c), letter);
+        EXPECT_EQ(IsReaderIdentifierPart(c), letter || digit);
+        EXPECT_EQ(IsComponentNamePart(c), letter || digit);
+    }
+    // A letter and a decimal digit of another script: the same for both.
+    EXPECT_TRUE(IsReaderIdentifierStart(U'\u00E9') && IsComponentNameStart(U'\u00E9'));
+    EXPECT_TRUE(IsReaderIdentifierPart(U'\u0663') && IsComponentNamePart(U'\u0663'));
+    // A letter number (Roman numeral twelve) begins only an identifier of the reader.
+    EXPECT_TRUE(IsReaderIdentifierStart(U'\u216B'));
+    EXPECT_FALSE(IsComponentNameStart(U'\u216B'));
+    // A combining acute accent, a connector and a zero-width joiner go on only an identifier of the reader.
+    for (char32_t c : {U'\u0301', U'\u203F', U'\u200D'}) {
+        EXPECT_TRUE(IsReaderIdentifierPart(c));
+        EXPECT_FALSE(IsComponentNamePart(c));
+    }
+}
+
+TEST(Unicode, RandomBytesDecodeAsThePlainRuleSays) {
+    std::mt19937 random(20260511);
+    const unsigned char typical[] = {'a', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0,
+                                     0xE3, 0xED, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
+    for (int i = 0; i < 20000; ++i) {
+        std::string bytes(random() % 24, 'x');
+        for (char& b : bytes)
+            b = static_cast<char>(random() % 2 ? typical[random() % std::size(typical)] : random() % 256);
+        SCOPED_TRACE(testing::Message() << "string " << i);
+        const std::u16string expected = ReferenceUtf8ToUtf16(bytes);
+        ASSERT_EQ(Utf8ToUtf16(bytes), expected);
+        ASSERT_EQ(Utf16LengthOfUtf8(bytes), expected.size());
+        ASSERT_EQ(IsWellFormedUtf8(bytes), Utf16ToUtf8(expected) == bytes);
     }
 }

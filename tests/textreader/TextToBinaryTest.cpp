@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include "paneldesc/core/Unicode.h"
+#include "IllFormedUtf8.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -207,8 +210,16 @@ TEST(ConvertTextToBinary, StringsTakeTheKindOfTheirContent) {
 TEST(ConvertTextToBinary, StringsBehindTheMarkAreUtf8) {
     EXPECT_EQ(Convert(Bom + PropertyText("'\xC3\xA9t\xC3\xA9'")), PropertyBinary(Bytes({20, 5, 0, 0, 0}) + "\xC3\xA9t\xC3\xA9"));
     EXPECT_EQ(Convert(Bom + PropertyText("'x\x80'")), PropertyBinary(Bytes({18, 2, 0, 0, 0, 'x', 0, 0xFD, 0xFF})));
-    EXPECT_EQ(Convert(Bom + PropertyText("'abc\xE5\x90'")),
-              PropertyBinary(Bytes({20, 9, 0, 0, 0}) + "abc\xEF\xBF\xBD\xEF\xBF\xBD"));
+    EXPECT_EQ(Convert(Bom + PropertyText("'abc\xE5\x90'")), PropertyBinary(Bytes({20, 6, 0, 0, 0}) + "abc\xEF\xBF\xBD"));
+}
+
+// An ill-formed string gives the binary of the well-formed one that holds its replacements.
+TEST(ConvertTextToBinary, EachMaximalSubpartInAStringBecomesOneReplacement) {
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Convert(Bom + PropertyText(StringTokenOf(c.Bytes))),
+                  Convert(Bom + PropertyText(StringTokenOf(Utf16ToUtf8(c.Replaced)))));
+    }
 }
 
 TEST(ConvertTextToBinary, StringsWithoutTheMarkAreInTheAnsiCodePage) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include "IllFormedUtf8.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -229,7 +231,7 @@ TEST(TTextTokenizer, IllFormedUtf8InStringsBecomesReplacementCharacters) {
     };
     const Case cases[] = {
         {"stray continuation byte", Bom + "'a\x80" "b'", "T:a\xEF\xBF\xBD" "b"},
-        {"truncated sequence", Bom + "'\xE5\x90x'", "T:\xEF\xBF\xBD\xEF\xBF\xBDx"},
+        {"truncated sequence", Bom + "'\xE5\x90x'", "T:\xEF\xBF\xBDx"},
         {"truncated at the closing apostrophe", Bom + "'\xE5'", "T:\xEF\xBF\xBD"},
         {"split across a code piece", Bom + "'\xC3'#65", "T:\xEF\xBF\xBD" "A"},
         {"well formed", Bom + "'\xF0\x9F\x98\x80'", "T:\xF0\x9F\x98\x80"},
@@ -237,6 +239,13 @@ TEST(TTextTokenizer, IllFormedUtf8InStringsBecomesReplacementCharacters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Tokens(c.text)[0].Text, c.token);
+    }
+}
+
+TEST(TTextTokenizer, EachMaximalSubpartInAStringBecomesOneReplacement) {
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Tokens(Bom + StringTokenOf(c.Bytes))[0].Text, "T:" + Utf16ToUtf8(c.Replaced));
     }
 }
 

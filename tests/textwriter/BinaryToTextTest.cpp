@@ -3,6 +3,8 @@
 #include "paneldesc/binary/BinaryWriter.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
+#include "paneldesc/core/Unicode.h"
+#include "IllFormedUtf8.h"
 #include "TestSupport.h"
 
 #include <fstream>
@@ -339,7 +341,7 @@ TEST(ConvertBinaryToText, EveryStringKindGivesTheSameText) {
     }
 }
 
-TEST(ConvertBinaryToText, Utf8StringsDecodeEveryIllFormedByteToOneReplacement) {
+TEST(ConvertBinaryToText, Utf8StringsDecodeEachMaximalSubpartToOneReplacement) {
     const std::string x63(63, 'x');
     const std::string x64(64, 'x');
     struct Case {
@@ -348,7 +350,7 @@ TEST(ConvertBinaryToText, Utf8StringsDecodeEveryIllFormedByteToOneReplacement) {
         std::string text;
     };
     const Case cases[] = {
-        {"sequence cut at the end", "a\xE4\xBF", "'a'#65533#65533"},
+        {"sequence cut at the end", "a\xE4\xBF", "'a'#65533"},
         {"overlong three-byte form", "\xE0\x80\x80", "#65533#65533#65533"},
         {"encoded surrogate", "\xED\xA0\x80", "#65533#65533#65533"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "#65533#65533#65533#65533"},
@@ -368,6 +370,32 @@ TEST(ConvertBinaryToText, Utf8StringsDecodeEveryIllFormedByteToOneReplacement) {
         auto raw = [&](TBinaryWriter& w) { WriteRaw(w, TValueType::vaUTF8String, c.bytes); };
         EXPECT_EQ(Convert(WithProperty(raw)), PanelText("  P = " + c.text + "\r\n"));
     }
+}
+
+// Ill-formed bytes give the text of the well-formed ones that hold their replacements: in a UTF-8 string, in a
+// narrow string of a UTF-8 code page, and in a name.
+TEST(ConvertBinaryToText, EachMaximalSubpartBecomesOneReplacement) {
+    SetAnsiCodePageForTesting("UTF-8");
+    for (const auto& c : IllFormedUtf8Cases()) {
+        SCOPED_TRACE(c.Name);
+        const std::string replaced = Utf16ToUtf8(c.Replaced);
+        for (TValueType type : {TValueType::vaUTF8String, TValueType::vaLString}) {
+            auto raw = [&](TBinaryWriter& w) { WriteRaw(w, type, c.Bytes); };
+            auto wellFormed = [&](TBinaryWriter& w) { WriteRaw(w, type, replaced); };
+            EXPECT_EQ(Convert(WithProperty(raw)), Convert(WithProperty(wellFormed)));
+        }
+        auto named = [](std::string_view name) {
+            TBinaryWriter w;
+            BeginObject(w, "TPanel", name);
+            EndObject(w);
+            return Convert(w.Bytes());
+        };
+        // A name with a control character in it is refused whole; the line break case is one.
+        if (replaced.find_first_of("\r\n") == std::string::npos) {
+            EXPECT_EQ(named("P" + c.Bytes), named("P" + replaced));
+        }
+    }
+    SetAnsiCodePageForTesting("");
 }
 
 // Strings and binary data longer than the reader's 64 KiB buffer are gathered piece by piece.

@@ -1,6 +1,8 @@
 #include "paneldesc/textwriter/TextLayout.h"
 #include "paneldesc/core/Unicode.h"
 
+#include "IllFormedUtf8.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -82,15 +84,14 @@ TEST(TextLayout, StringsOfEachKind) {
          "'" + std::string(62, 'x') + "'#55357#56832"},
         {"a code that ends the first line", std::string(63, 'x') + "\xC3\xA9z",
          "\r\n    '" + std::string(63, 'x') + "'#233 +\r\n    'z'"},
-        {"ill-formed bytes one by one", "a\xE3\x81" "b\xFF\xC0\xAF",
-         "'a'#65533#65533'b'#65533#65533#65533"},
+        {"one replacement for each maximal subpart", "a\xE3\x81" "b\xFF\xC0\xAF", "'a'#65533'b'#65533#65533#65533"},
         {"a surrogate encoded in UTF-8", "\xED\xA0\x80", "#65533#65533#65533"},
         {"overlong three bytes", "\xE0\x80\xAF", "#65533#65533#65533"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", "#65533#65533#65533#65533"},
-        {"a truncated character at the end", "ab\xE3\x81", "'ab'#65533#65533"},
+        {"a truncated character at the end", "ab\xE3\x81", "'ab'#65533"},
         {"U+FFFD itself", "\xEF\xBF\xBD", "#65533"},
         {"a code within the bytes a lead byte claims", "\xE3\x0A" "A", "#65533#10'A'"},
-        {"codes within the bytes of a cut four-byte lead", "x\xF0\x9F\r\n", "'x'#65533#65533#13#10"},
+        {"codes within the bytes of a cut four-byte lead", "x\xF0\x9F\r\n", "'x'#65533#13#10"},
         {"an apostrophe after a cut lead", "\xC3'", "#65533#39"},
         {"codes right after a four-byte lead", "\xF0\r\n\t", "#65533#13#10#9"},
     };
@@ -102,12 +103,32 @@ TEST(TextLayout, StringsOfEachKind) {
     }
 }
 
+// Each case at every place of a block and of a line, so that the block layout, which falls back to the exact one
+// for ill-formed bytes, and the exact one both meet it, also where a line breaks within or behind it.
+TEST(TextLayout, EachMaximalSubpartBecomesOneReplacement) {
+    for (const auto& c : IllFormedUtf8Cases()) {
+        for (std::size_t before = 0; before < 70; ++before) {
+            for (const char* unit : {"x", "\x01", "\xC3\xA9"}) {
+                std::string bytes;
+                for (std::size_t k = 0; k < before; ++k) bytes += unit;
+                bytes += c.Bytes + "yz";
+                const std::u16string one = ReferenceUtf8ToUtf16(unit);
+                std::u16string units;
+                for (std::size_t k = 0; k < before; ++k) units += one;
+                units += c.Replaced + u"yz";
+                SCOPED_TRACE(testing::Message() << c.Name << " after " << before << " of " << int(unit[0]));
+                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(units, 0));
+            }
+        }
+    }
+}
+
 TEST(TextLayout, BytesBehindTheStringChangeNothing) {
     const std::string strings[] = {"ab\xE3\x81", "\xE3", "x\xF0\x9F\x98", "caf\xC3", std::string(40, 'q') + "\xE8\xAA"};
     for (const auto& bytes : strings) {
         for (char filler : {'\x80', '\xBF', '\0', 'a', '\''}) {
             SCOPED_TRACE(testing::Message() << bytes.size() << " bytes, filler " << int(filler));
-            EXPECT_EQ(LayOut(bytes, TStringCoding::Utf8, 0, filler), ReferenceLayout(Utf8ToUtf16(bytes), 0));
+            EXPECT_EQ(LayOut(bytes, TStringCoding::Utf8, 0, filler), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 0));
         }
     }
 }
@@ -133,7 +154,7 @@ TEST(TextLayout, RandomUtf8StringsMatchTheReferenceLayout) {
         int level = static_cast<int>(random() % 4);
         SCOPED_TRACE(testing::Message() << "string " << i);
         ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, level, static_cast<char>(random())),
-                  ReferenceLayout(Utf8ToUtf16(bytes), level));
+                  ReferenceLayout(ReferenceUtf8ToUtf16(bytes), level));
     }
 }
 
@@ -158,7 +179,7 @@ TEST(TextLayout, AsciiStringsMatchTheReferenceLayout) {
         std::string bytes(random() % 200, 'x');
         for (char& b : bytes) b = random() % 3 ? static_cast<char>('a' + random() % 26) : static_cast<char>(random() % 128);
         SCOPED_TRACE(testing::Message() << "string " << i);
-        ASSERT_EQ(LayOut(bytes, TStringCoding::Ascii, 1), ReferenceLayout(Utf8ToUtf16(bytes), 1));
+        ASSERT_EQ(LayOut(bytes, TStringCoding::Ascii, 1), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 1));
     }
 }
 
@@ -172,7 +193,7 @@ TEST(TextLayout, IllFormedBlocksStayWithinTheRoomOfTheirLine) {
                 for (std::size_t k = 0; k < before; ++k) bytes += unit;
                 bytes += std::string(70, static_cast<char>(lead));
                 SCOPED_TRACE(testing::Message() << "lead " << int(lead) << " after " << before << " of " << int(unit[0]));
-                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(Utf8ToUtf16(bytes), 0));
+                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 0));
             }
         }
     }

@@ -74,12 +74,11 @@ std::string TApplication::TitleFromFileName(std::string_view path) {
     std::u16string title;
     for (std::size_t i = 0; i < units.size();) {
         char32_t c = units[i++];
-        if (c >= 0xD800 && c <= 0xDBFF && i < units.size() && units[i] >= 0xDC00 && units[i] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00);
+        if (IsHighSurrogate(c) && i < units.size() && IsLowSurrogate(units[i])) c = JoinSurrogates(c, units[i++]);
         if (!title.empty()) c = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
         if (c >= 0x10000) {
-            title += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            title += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            title += HighSurrogateOf(c);
+            title += LowSurrogateOf(c);
         } else {
             title += static_cast<char16_t>(c);
         }

@@ -4,8 +4,6 @@
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Unicode.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 
 namespace {
@@ -14,9 +12,6 @@ void EraseOne(std::vector<TComponent*>& list, TComponent* item) {
     auto found = std::find(list.begin(), list.end(), item);
     if (found != list.end()) list.erase(found);
 }
-
-bool IsIdentStart(char32_t c) { return c == U'_' || u_isalpha(static_cast<UChar32>(c)); }
-bool IsIdentPart(char32_t c) { return IsIdentStart(c) || u_isdigit(static_cast<UChar32>(c)); }
 
 } // namespace
 
@@ -122,9 +117,8 @@ bool IsValidIdent(std::string_view name) {
     bool first = true;
     while (i < units.size()) {
         char32_t c = units[i++];
-        if (c >= 0xD800 && c <= 0xDBFF && i < units.size() && units[i] >= 0xDC00 && units[i] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00);
-        if (first ? !IsIdentStart(c) : !IsIdentPart(c)) return false;
+        if (IsHighSurrogate(c) && i < units.size() && IsLowSurrogate(units[i])) c = JoinSurrogates(c, units[i++]);
+        if (first ? !IsComponentNameStart(c) : !IsComponentNamePart(c)) return false;
         first = false;
     }
     return true;

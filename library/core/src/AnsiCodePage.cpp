@@ -117,9 +117,6 @@ std::string Utf16ToAnsi(std::u16string_view text) {
 
 namespace {
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // The units of the character that begins at start: two for a surrogate pair, else one.
 std::size_t CharacterUnitsAt(std::u16string_view text, std::size_t start) {
     return IsHighSurrogate(text[start]) && start + 1 < text.size() && IsLowSurrogate(text[start + 1]) ? 2 : 1;

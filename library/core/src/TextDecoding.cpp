@@ -7,7 +7,8 @@ namespace {
 
 bool StartsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
 
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+// The UTF-16 code units of the bytes, two each in the given order; the units are not checked here.
+std::u16string Utf16UnitsOfBytes(std::string_view bytes, bool bigEndian) {
     std::u16string text;
     text.reserve(bytes.size() / 2 + 1);
     std::size_t i = 0;
@@ -45,9 +46,9 @@ std::string DecodeTextFile(std::string_view bytes) {
         bytes.remove_prefix(3);
         if (IsWellFormedUtf8(bytes)) text = bytes;
     } else if (StartsWith(bytes, "\xFF\xFE")) {
-        text = Utf16ToUtf8(DecodeUtf16(bytes.substr(2), false));
+        text = Utf16ToUtf8(Utf16UnitsOfBytes(bytes.substr(2), false));
     } else if (StartsWith(bytes, "\xFE\xFF")) {
-        text = Utf16ToUtf8(DecodeUtf16(bytes.substr(2), true));
+        text = Utf16ToUtf8(Utf16UnitsOfBytes(bytes.substr(2), true));
     } else {
         text = Utf16ToUtf8(AnsiToUtf16(bytes));
     }

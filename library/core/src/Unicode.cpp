@@ -3,50 +3,20 @@
 #include <cstdint>
 #include <cstring>
 
+#include <unicode/uchar.h>
+
 namespace {
 
-constexpr char32_t Replacement = 0xFFFD;
-
-// Decodes one scalar value at text[i], advancing i; ill-formed sequences give U+FFFD and consume one byte.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int length = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
-    if (length == 0 || i + length > text.size()) {
-        ++i;
-        return Replacement;
-    }
-    char32_t value = b0 & (0xFF >> (length + 1));
-    for (int k = 1; k < length; ++k) {
-        unsigned char b = byte(i + k);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return Replacement;
-        }
-        value = (value << 6) | (b & 0x3F);
-    }
-    bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++i;
-        return Replacement;
-    }
-    i += length;
-    return value;
+inline const unsigned char* BytesOf(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
 }
 
 // Takes one scalar value at text[i] from UTF-16, advancing i; a lone surrogate gives U+FFFD.
-char32_t DecodeUtf16(std::u16string_view text, std::size_t& i) {
+char32_t DecodeUtf16Unit(std::u16string_view text, std::size_t& i) {
     char16_t u = text[i++];
-    if (u < 0xD800 || u > 0xDFFF) return u;
-    if (u <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
-        char16_t low = text[i++];
-        return 0x10000 + ((char32_t(u) - 0xD800) << 10) + (low - 0xDC00);
-    }
-    return Replacement;
+    if (!IsSurrogate(u)) return u;
+    if (IsHighSurrogate(u) && i < text.size() && IsLowSurrogate(text[i])) return JoinSurrogates(u, text[i++]);
+    return ReplacementCharacter;
 }
 
 std::size_t Utf8Size(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
@@ -65,29 +35,32 @@ void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8) {
     std::size_t start = out.size();
     out.resize(start + utf8.size());
     char16_t* p = out.data() + start;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {
-            *p++ = b;
-            ++i;
+    const unsigned char* s = BytesOf(utf8);
+    const unsigned char* end = s + utf8.size();
+    while (s != end) {
+        if (*s < 0x80) {
+            *p++ = *s++;
             continue;
         }
-        char32_t c = DecodeUtf8(utf8, i);
-        if (c < 0x10000) {
-            *p++ = static_cast<char16_t>(c);
+        const TUtf8Step step = DecodeUtf8(s, end);
+        s += step.Length;
+        if (step.Value < 0x10000) {
+            *p++ = static_cast<char16_t>(step.Value);
         } else {
-            *p++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            *p++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            *p++ = HighSurrogateOf(step.Value);
+            *p++ = LowSurrogateOf(step.Value);
         }
     }
     out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 bool IsWellFormedUtf8(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        std::size_t start = i;
-        // U+FFFD itself takes three bytes; the replacement for an ill-formed byte takes one.
-        if (DecodeUtf8(utf8, i) == Replacement && i - start == 1) return false;
+    const unsigned char* s = BytesOf(utf8);
+    const unsigned char* end = s + utf8.size();
+    while (s != end) {
+        const TUtf8Step step = DecodeUtf8(s, end);
+        if (!step.WellFormed) return false;
+        s += step.Length;
     }
     return true;
 }
@@ -113,20 +86,7 @@ char* WriteUtf16AsUtf8(std::u16string_view utf16, char* p) {
             ++i;
             continue;
         }
-        char32_t c = DecodeUtf16(utf16, i);
-        if (c < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (c >> 6));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *p++ = static_cast<char>(0xE0 | (c >> 12));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            *p++ = static_cast<char>(0xF0 | (c >> 18));
-            *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        p = PutUtf8(p, DecodeUtf16Unit(utf16, i));
     }
     return p;
 }
@@ -142,15 +102,21 @@ std::size_t Utf8LengthOfUtf16(std::u16string_view utf16) {
             n += 2;
             ++i;
         } else {
-            n += Utf8Size(DecodeUtf16(utf16, i));
+            n += Utf8Size(DecodeUtf16Unit(utf16, i));
         }
     }
     return n;
 }
 
 std::size_t Utf16LengthOfUtf8(std::string_view utf8) {
+    const unsigned char* s = BytesOf(utf8);
+    const unsigned char* end = s + utf8.size();
     std::size_t n = 0;
-    for (std::size_t i = 0; i < utf8.size();) n += DecodeUtf8(utf8, i) >= 0x10000 ? 2 : 1;
+    while (s != end) {
+        const TUtf8Step step = DecodeUtf8(s, end);
+        n += step.Value >= 0x10000 ? 2 : 1;
+        s += step.Length;
+    }
     return n;
 }
 
@@ -183,3 +149,22 @@ bool SameText(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+namespace {
+
+constexpr std::uint32_t ReaderStartCategories =
+    U_GC_LU_MASK | U_GC_LL_MASK | U_GC_LT_MASK | U_GC_LM_MASK | U_GC_LO_MASK | U_GC_NL_MASK;
+constexpr std::uint32_t ReaderPartCategories =
+    ReaderStartCategories | U_GC_ND_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_PC_MASK | U_GC_CF_MASK;
+
+bool InCategories(char32_t c, std::uint32_t categories) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & categories) != 0;
+}
+
+} // namespace
+
+bool IsReaderIdentifierStart(char32_t c) { return c == U'_' || InCategories(c, ReaderStartCategories); }
+bool IsReaderIdentifierPart(char32_t c) { return InCategories(c, ReaderPartCategories); }
+
+bool IsComponentNameStart(char32_t c) { return c == U'_' || u_isalpha(static_cast<UChar32>(c)); }
+bool IsComponentNamePart(char32_t c) { return IsComponentNameStart(c) || u_isdigit(static_cast<UChar32>(c)); }

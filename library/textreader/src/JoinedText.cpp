@@ -54,7 +54,7 @@ char* WriteJoinedAsUtf8(std::string_view text, char* out) {
             i += 3;
             continue;
         }
-        out = PutPair(out, unit, low);
+        out = PutUtf8(out, JoinSurrogates(unit, low));
         i += 6;
     }
     return out;
@@ -86,8 +86,8 @@ char* WriteJoinedAsUtf16Le(std::string_view text, char* out, const char* limit) 
         default: {
             char32_t c = (char32_t(lead & 0x07) << 18) | (char32_t(ByteAt(text, i + 1) & 0x3F) << 12) |
                          (char32_t(ByteAt(text, i + 2) & 0x3F) << 6) | (ByteAt(text, i + 3) & 0x3F);
-            put(0xD800 + ((c - 0x10000) >> 10));
-            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+            put(HighSurrogateOf(c));
+            put(LowSurrogateOf(c));
             i += 4;
             break;
         }

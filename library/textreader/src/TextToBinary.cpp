@@ -122,7 +122,7 @@ std::int64_t IntegerValue(std::string_view text) {
 
 // The first character of a string as UTF-16 units (one, or a surrogate pair).
 std::u16string FirstCharacter(std::u16string_view units) {
-    bool pair = units.size() >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF;
+    bool pair = units.size() >= 2 && IsHighSurrogate(units[0]) && IsLowSurrogate(units[1]);
     return std::u16string(units.substr(0, pair ? 2 : 1));
 }
 

@@ -9,8 +9,6 @@
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <algorithm>
 #include <bit>
@@ -146,34 +144,14 @@ inline const char* BlanksEnd(const char* p) {
 #endif
 }
 
-// Decodes one well-formed UTF-8 sequence at p; returns its length, or 0 when the bytes form none. The window
-// ends in a byte 0, which is no continuation byte, so this never reads past it.
-int DecodeUtf8At(const char* p, char32_t& value) {
-    std::uint8_t lead = ByteOf(p);
-    int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (length == 0) return 0;
-    value = lead & (0xFF >> (length + 1));
-    for (int k = 1; k < length; ++k) {
-        std::uint8_t next = ByteOf(p + k);
-        if ((next & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (next & 0x3F);
-    }
-    bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    return length;
-}
-
-constexpr std::uint32_t IdentifierStartCategories =
-    U_GC_LU_MASK | U_GC_LL_MASK | U_GC_LT_MASK | U_GC_LM_MASK | U_GC_LO_MASK | U_GC_NL_MASK;
-constexpr std::uint32_t IdentifierPartCategories =
-    IdentifierStartCategories | U_GC_ND_MASK | U_GC_MN_MASK | U_GC_MC_MASK | U_GC_PC_MASK | U_GC_CF_MASK;
-
-// The length of the non-ASCII character at p when it belongs to the category set, else 0.
-int NonAsciiIdentifierChar(const char* p, std::uint32_t categories) {
-    char32_t value;
-    int length = DecodeUtf8At(p, value);
-    if (length == 0 || (U_GET_GC_MASK(static_cast<UChar32>(value)) & categories) == 0) return 0;
-    return length;
+// The length of the non-ASCII character at p when the reader's identifier rule takes it there (as the first one
+// or a later one), else 0. The four bytes read lie in the window or its padding; the window's 0 behind the usable
+// part is no continuation byte, so no character is taken across it.
+int NonAsciiIdentifierChar(const char* p, bool first) {
+    const TScalar scalar = DecodeUtf8Word(reinterpret_cast<const unsigned char*>(p));
+    if (scalar.Length == 0) return 0;
+    const bool taken = first ? IsReaderIdentifierStart(scalar.Value) : IsReaderIdentifierPart(scalar.Value);
+    return taken ? static_cast<int>(scalar.Length) : 0;
 }
 
 // The value of a hexadecimal digit, or -1.
@@ -349,7 +327,7 @@ inline void TTextTokenizer::SkipBlanks() {
 
 bool TTextTokenizer::StartsIdentifier(const char* p) const {
     if (Classes[ByteOf(p)] == ccLetter) return true;
-    return FUtf8 && ByteOf(p) >= 0x80 && NonAsciiIdentifierChar(p, IdentifierStartCategories) != 0;
+    return FUtf8 && ByteOf(p) >= 0x80 && NonAsciiIdentifierChar(p, true) != 0;
 }
 
 // The end of the identifier whose first character has been taken already, p standing behind it.
@@ -357,7 +335,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     for (;;) {
         p = AsciiIdentifierEnd(p);
         if (!FUtf8 || ByteOf(p) < 0x80) return p;
-        int length = NonAsciiIdentifierChar(p, IdentifierPartCategories);
+        int length = NonAsciiIdentifierChar(p, false);
         if (length == 0) return p;
         p += length;
     }
@@ -405,7 +383,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     }
     case ccHigh:
         if (FUtf8) {
-            int length = NonAsciiIdentifierChar(FPos, IdentifierStartCategories);
+            int length = NonAsciiIdentifierChar(FPos, true);
             if (length != 0) {
                 FKind = TTokenKind::tkIdentifier;
                 FPos = IdentifierEnd(FPos + length);
@@ -499,7 +477,7 @@ bool TTextTokenizer::AppendDottedPart(std::string& name) {
     if (*FPos != '.') return false;
     const char* start = FPos + 1;
     if (!StartsIdentifier(start)) Error(Messages::SIdentifierExpected);
-    int first = Classes[ByteOf(start)] == ccLetter ? 1 : NonAsciiIdentifierChar(start, IdentifierStartCategories);
+    int first = Classes[ByteOf(start)] == ccLetter ? 1 : NonAsciiIdentifierChar(start, true);
     const char* end = IdentifierEnd(start + first);
     name += '.';
     name.append(start, static_cast<std::size_t>(end - start));
@@ -774,7 +752,7 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             // UTF-8, so that neither the next piece nor the next character waits for the digits' value.
             std::uint32_t number;
             if (ScanLeadingDigits(p + 1, number) == 5 && number - 0x800 < 0x10000 - 0x800 &&
-                (number & 0xF800) != 0xD800) [[likely]] {
+                !IsSurrogate(number)) [[likely]] {
                 StoreCodeUnit(out, number);
                 out += 3;
                 p += 6;
@@ -786,14 +764,14 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             p = ScanCode(p, value, unit);
             narrow = narrow && value < 128;
             ++units;
-            if ((unit & 0xF800) != 0xD800) {
+            if (!IsSurrogate(unit)) {
                 out = PutCodeUnit(out, unit);
-            } else if (IsLowSurrogate(static_cast<char16_t>(unit)) && high != nullptr && high + 3 == out) {
-                out = PutPair(high, static_cast<char16_t>(highUnit), static_cast<char16_t>(unit));
+            } else if (IsLowSurrogate(unit) && high != nullptr && high + 3 == out) {
+                out = PutUtf8(high, JoinSurrogates(highUnit, unit));
                 --lone;
             } else {
                 ++lone;
-                if (IsHighSurrogate(static_cast<char16_t>(unit))) high = out, highUnit = unit;
+                if (IsHighSurrogate(unit)) high = out, highUnit = unit;
                 out = PutJoinedUnit(out, static_cast<char16_t>(unit));
             }
         } else {
@@ -806,8 +784,7 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
     return p;
 }
 
-// The collected bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD per byte that belongs to no
-// well-formed character.
+// The collected bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD for each maximal subpart.
 void TTextTokenizer::DecodeNarrowString(char* start, std::size_t count) {
     std::string_view bytes(start, count);
     if (IsAscii(bytes)) {

@@ -3,6 +3,8 @@
 #include "paneldesc/textwriter/ByteClasses.h"
 #include "paneldesc/textwriter/UnitText.h"
 
+#include "paneldesc/core/UnicodeChars.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -12,7 +14,6 @@ const char DigitPairs[201] = "00010203040506070809101112131415161718192021222324
 
 namespace {
 constexpr std::size_t UnitsPerLine = 64;
-constexpr char32_t Replacement = 0xFFFD;
 // The most that one unit of a string takes: "#" and five digits.
 constexpr std::size_t MaxUnitText = 6;
 // The most that one line of a string takes besides its indentation: 64 codes, " +" and CR LF.
@@ -31,36 +32,6 @@ constexpr std::size_t LineRoom = std::max(MaxLineText, (UnitsPerLine - 2) * MaxU
 inline char* PutText(char* p, TUnitText text) {
     StoreWord(p, text);
     return p + TextLength(text);
-}
-
-// One scalar value at s, a byte above 127, advancing s: the same decoding as the platform's UTF-8 conversions,
-// so an ill-formed sequence gives U+FFFD and consumes one byte.
-char32_t DecodeUtf8(const unsigned char*& s, const unsigned char* end) {
-    unsigned b0 = *s;
-    std::ptrdiff_t length = b0 >= 0xC2 && b0 <= 0xDF   ? 2
-                            : b0 >= 0xE0 && b0 <= 0xEF ? 3
-                            : b0 >= 0xF0 && b0 <= 0xF4 ? 4
-                                                       : 0;
-    if (length == 0 || end - s < length) {
-        ++s;
-        return Replacement;
-    }
-    char32_t value = b0 & (0xFF >> (length + 1));
-    for (std::ptrdiff_t k = 1; k < length; ++k) {
-        unsigned b = s[k];
-        if ((b & 0xC0) != 0x80) {
-            ++s;
-            return Replacement;
-        }
-        value = (value << 6) | (b & 0x3F);
-    }
-    bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++s;
-        return Replacement;
-    }
-    s += length;
-    return value;
 }
 
 // The line being written: where its text goes, how many units it still takes, and whether a run between
@@ -167,19 +138,16 @@ const unsigned char* LayoutPieces(TLine& line, const unsigned char* s, const uns
         *p = '\'';
         p += inQuote;
         inQuote = false;
-        char32_t c = b;
-        if (b < 0x80)
-            ++s;
-        else
-            c = DecodeUtf8(s, end);
+        const TUtf8Step step = DecodeUtf8(s, end);
+        char32_t c = step.Value;
+        s += step.Length;
         --budget;
         if (c < 0x10000) {
             p = PutText(p, texts[c]);
             continue;
         }
-        c -= 0x10000;
-        p = PutText(p, texts[0xD800 + (c >> 10)]);
-        const unsigned low = 0xDC00 + (c & 0x3FF);
+        p = PutText(p, texts[HighSurrogateOf(c)]);
+        const unsigned low = LowSurrogateOf(c);
         if (budget == 0) {
             pending = low;
             break;
@@ -213,20 +181,20 @@ struct TCharacterStep {
 // that is ill-formed. That one gives one unit of at most six characters, whatever its value, so that it takes no
 // more room than the layout of its bytes allows for.
 inline TCharacterStep PutCharacter(char*& p, const unsigned char* s, bool& wellFormed, const TUnitText* texts) {
-    std::uint32_t word;
-    std::memcpy(&word, s, sizeof word);
-    const TLeadByte& lead = LeadBytes[word & 0xFF];
+    const std::uint32_t word = LoadUtf8Word(s);
+    const TUtf8Lead& lead = Utf8Leads[word & 0xFF];
     if (lead.Length != 4) [[likely]] {
-        const std::uint32_t value = ShortValue(lead, word);
+        const std::uint32_t value = ShortUtf8Value(lead, word);
         wellFormed &= IsContinued(lead, word);
         p = PutText(p, texts[value & 0xFFFF]);
         return {0, lead.Covered, lead.Length};
     }
-    const std::uint32_t value = LongValue(word);
-    wellFormed &= IsWellFormed(lead, word, value);
-    const std::uint32_t offset = (value - 0x10000) & 0xFFFFF;
-    p = PutText(p, texts[0xD800 + (offset >> 10)]);
-    p = PutText(p, texts[0xDC00 + (offset & 0x3FF)]);
+    const std::uint32_t value = LongUtf8Value(word);
+    wellFormed &= IsWellFormedUtf8Word(lead, word, value);
+    // An ill-formed value is brought into the planes beyond the first, so that its halves still index the table.
+    const std::uint32_t c = 0x10000 + ((value - 0x10000) & 0xFFFFF);
+    p = PutText(p, texts[HighSurrogateOf(c)]);
+    p = PutText(p, texts[LowSurrogateOf(c)]);
     return {1, lead.Covered, lead.Length};
 }
 

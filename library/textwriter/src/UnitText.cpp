@@ -2,6 +2,7 @@
 
 #include "paneldesc/textwriter/TextLayout.h"
 
+#include <array>
 
 namespace {
 TUnitText MakeUnitText(unsigned unit) {

@@ -84,7 +84,8 @@ private:
     bool FDestroying = false;
 };
 
-// A component name that is not empty: a letter of any script or "_" followed by letters, digits or "_".
+// A component name that is not empty: a letter of any script or "_" followed by letters, digits or "_" (the
+// component name rule of paneldesc/core/Unicode.h, narrower than the identifiers of the text reader).
 bool IsValidIdent(std::string_view name);
 
 // The process-wide lock that guards component names; held for writing while a description is applied.

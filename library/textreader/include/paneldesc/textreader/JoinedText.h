@@ -3,6 +3,8 @@
 // itself stands as its own three-byte sequence, so that the two halves of a pair given apart still meet. At the
 // end the text becomes UTF-8 (a pair as its character, a lone half as U+FFFD) or the UTF-16 units as given.
 
+#include "paneldesc/core/UnicodeChars.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,32 +12,7 @@
 class TBinaryWriter;
 
 // Puts one UTF-16 unit at out (one to three bytes) and returns the end of what it wrote.
-inline char* PutJoinedUnit(char* out, char16_t unit) {
-    if (unit < 0x80) {
-        *out++ = static_cast<char>(unit);
-    } else if (unit < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (unit >> 6));
-        *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xE0 | (unit >> 12));
-        *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-    }
-    return out;
-}
-
-inline bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// Puts the four UTF-8 bytes of the character of a surrogate pair at out and returns the end of what it wrote.
-inline char* PutPair(char* out, char16_t high, char16_t low) {
-    char32_t c = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (low - 0xDC00);
-    *out++ = static_cast<char>(0xF0 | (c >> 18));
-    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    return out;
-}
+inline char* PutJoinedUnit(char* out, char16_t unit) { return PutUtf8(out, unit); }
 
 // The UTF-8 length of a joined text that holds surrogate codes: each pair takes four bytes instead of six.
 std::size_t JoinedUtf8Length(std::string_view text);

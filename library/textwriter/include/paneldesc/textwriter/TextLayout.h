@@ -70,8 +70,9 @@ inline void AppendInteger(TTextBuffer& out, std::int64_t value) {
 
 // The string layout of a value written at `level`: pieces between apostrophes and "#" codes, 64 code units to a
 // line, lines joined by " +" one level deeper; "''" for the empty string. The units are the bytes themselves
-// (which must all be ASCII), UTF-8 decoded to UTF-16 (ill-formed bytes give U+FFFD each), or UTF-16LE. ASCII and
-// UTF-8 bytes must be followed by StringReadSlack readable bytes, whatever their values, which may be looked at.
+// (which must all be ASCII), UTF-8 decoded to UTF-16 as Utf8ToUtf16 decodes it (one U+FFFD for each maximal
+// subpart of ill-formed bytes), or UTF-16LE. ASCII and UTF-8 bytes must be followed by StringReadSlack readable
+// bytes, whatever their values, which may be looked at.
 enum class TStringCoding : std::uint8_t { Ascii, Utf8, Utf16Le };
 constexpr std::size_t StringReadSlack = 64;
 void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding coding, int level);
