@@ -3,8 +3,8 @@
 #include "BenchForms.h"
 #include "BenchGenerator.h"
 
-#include "paneldesc/textwriter/BinaryToText.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/textwriter/BinaryToText.h"
 
 #include <memory>
 
@@ -19,7 +19,9 @@ std::string TextOf(const std::string& binary) {
 }
 
 TBenchDocument Build(std::size_t index) {
-    TBenchObject root = index == 0 ? GenerateFlatDocument() : index == 1 ? GenerateTreeDocument() : GenerateRichDocument();
+    TBenchObject root = index == 0   ? GenerateFlatDocument()
+                        : index == 1 ? GenerateTreeDocument()
+                                     : GenerateRichDocument();
     TBenchDocument document;
     document.Name = BenchDocumentNames[index];
     document.Properties = CountProperties(root);

@@ -13,8 +13,9 @@ template <std::size_t N> std::string_view Pick(TBenchRandom& random, const std::
 }
 
 constexpr std::array<std::string_view, 16> Identifiers = {
-    "clBtnFace", "clWindow",  "clWindowText", "clRed",    "clNavy",      "clHighlight",     "alClient",  "alTop",
-    "bvRaised",  "bvLowered", "crDefault",    "crHandPoint", "taCenter", "poMainFormCenter", "bsSingle", "Button1Click"};
+    "clBtnFace", "clWindow",    "clWindowText", "clRed",     "clNavy",      "clHighlight", "alClient",
+    "alTop",     "bvRaised",    "bvLowered",    "crDefault", "crHandPoint", "taCenter",    "poMainFormCenter",
+    "bsSingle",  "Button1Click"};
 constexpr std::array<std::string_view, 4> Anchors = {"akLeft", "akTop", "akRight", "akBottom"};
 constexpr std::array<std::string_view, 4> FontStyles = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
 constexpr std::string_view AsciiLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
@@ -81,10 +82,23 @@ TBenchProperty MixedProperty(TBenchRandom& random, std::size_t index) {
 
 // Words that give the writer every kind of string piece: runs, apostrophes, line breaks, characters that take
 // two, three and four bytes in UTF-8.
-constexpr std::array<std::string_view, 16> Words = {
-    "Panel", "caption", "It's", "value", "\xE4\xBF\x9D\xE5\xAD\x98", "\xE8\xAA\xAD\xE3\x81\xBF\xE5\x87\xBA\xE3\x81\x97",
-    "\xE3\x83\x91\xE3\x83\x8D\xE3\x83\xAB", "\r\n", "caf\xC3\xA9", "\xF0\x9F\x98\x80", "width", "\t", "the panel's",
-    "\xE8\xA8\xAD\xE5\xAE\x9A\xE5\x80\xA4", "colour", "\xC3\x9C" "ber"};
+constexpr std::array<std::string_view, 16> Words = {"Panel",
+                                                    "caption",
+                                                    "It's",
+                                                    "value",
+                                                    "\xE4\xBF\x9D\xE5\xAD\x98",
+                                                    "\xE8\xAA\xAD\xE3\x81\xBF\xE5\x87\xBA\xE3\x81\x97",
+                                                    "\xE3\x83\x91\xE3\x83\x8D\xE3\x83\xAB",
+                                                    "\r\n",
+                                                    "caf\xC3\xA9",
+                                                    "\xF0\x9F\x98\x80",
+                                                    "width",
+                                                    "\t",
+                                                    "the panel's",
+                                                    "\xE8\xA8\xAD\xE5\xAE\x9A\xE5\x80\xA4",
+                                                    "colour",
+                                                    "\xC3\x9C"
+                                                    "ber"};
 
 std::string LongString(TBenchRandom& random, int minLength, int maxLength) {
     std::size_t length = static_cast<std::size_t>(random.Between(minLength, maxLength));

@@ -1,9 +1,9 @@
 // The decimal-to-binary conversions alone, on the floating numbers of the rich document.
 #include "BenchSupport.h"
 
+#include "paneldesc/core/Stream.h"
 #include "paneldesc/numbers/FloatParse.h"
 #include "paneldesc/textreader/TextTokenizer.h"
-#include "paneldesc/core/Stream.h"
 
 #include <string>
 #include <string_view>
@@ -55,9 +55,9 @@ void ParseAll(benchmark::State& state, Extended extended, Single single, Double 
             }
         }
     }
-    state.counters["per_float"] = benchmark::Counter(static_cast<double>(tokens.size()),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+    state.counters["per_float"] =
+        benchmark::Counter(static_cast<double>(tokens.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["floats"] = static_cast<double>(tokens.size());
 }
 

@@ -2,13 +2,13 @@
 // ConvertBinaryToText, and ConvertTextToBinary and ReadComponent onto a fresh panel.
 #include "BenchSupport.h"
 
-#include "paneldesc/textwriter/BinaryToText.h"
-#include "paneldesc/streaming/ReadComponent.h"
-#include "paneldesc/textreader/TextToBinary.h"
-#include "paneldesc/streaming/WriteComponent.h"
 #include "paneldesc/components/Application.h"
 #include "paneldesc/components/Panel.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/streaming/ReadComponent.h"
+#include "paneldesc/streaming/WriteComponent.h"
+#include "paneldesc/textreader/TextToBinary.h"
+#include "paneldesc/textwriter/BinaryToText.h"
 #include "paneldesc/window/PanelCommands.h"
 #include "paneldesc/window/Unit1.h"
 

@@ -1,8 +1,8 @@
 // ConvertTextToBinary on the description text of each generated document.
 #include "BenchSupport.h"
 
-#include "paneldesc/textreader/TextToBinary.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/textreader/TextToBinary.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> Identifiers = {"clBtnFace", "clWindow", "alClient",
+constexpr std::array<std::string_view, 6> Identifiers = {"clBtnFace", "clWindow",  "alClient",
                                                          "bvRaised",  "crDefault", "taCenter"};
 constexpr std::string_view Letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ";
 

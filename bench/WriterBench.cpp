@@ -1,8 +1,8 @@
 // ConvertBinaryToText on each generated binary description.
 #include "BenchSupport.h"
 
-#include "paneldesc/textwriter/BinaryToText.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/textwriter/BinaryToText.h"
 
 namespace {
 

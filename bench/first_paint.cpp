@@ -24,8 +24,7 @@ QRgb CentrePixel() {
 
 bool WaitForCentre(bool changed, QRgb baseline, QElapsedTimer& timer, qint64 limitMs) {
     while (timer.elapsed() < limitMs) {
-        if ((CentrePixel() != baseline) == changed)
-            return true;
+        if ((CentrePixel() != baseline) == changed) return true;
         QThread::usleep(500);
     }
     return false;
@@ -75,9 +74,8 @@ int main(int argc, char** argv) {
         }
     }
     for (int i = 0; i < programs; ++i)
-        std::printf("%-60s median %8.1f ms over %d runs\n", argv[2 + i],
-                    Median(times[static_cast<std::size_t>(i)]), runs);
-    if (programs >= 2)
-        std::printf("ratio %s / %s: %.2f\n", argv[2], argv[3], Median(times[0]) / Median(times[1]));
+        std::printf("%-60s median %8.1f ms over %d runs\n", argv[2 + i], Median(times[static_cast<std::size_t>(i)]),
+                    runs);
+    if (programs >= 2) std::printf("ratio %s / %s: %.2f\n", argv[2], argv[3], Median(times[0]) / Median(times[1]));
     return 0;
 }

@@ -1,16 +1,16 @@
 #include "Checks.h"
 
-#include "paneldesc/textwriter/BinaryToText.h"
-#include "paneldesc/textreader/TextToBinary.h"
-#include "paneldesc/streaming/WriteComponent.h"
 #include "paneldesc/components/Application.h"
-#include "paneldesc/window/PanelCommands.h"
-#include "paneldesc/window/Unit1.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/streaming/WriteComponent.h"
+#include "paneldesc/textreader/TextToBinary.h"
+#include "paneldesc/textwriter/BinaryToText.h"
+#include "paneldesc/window/PanelCommands.h"
+#include "paneldesc/window/Unit1.h"
 
-#include <stdexcept>
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace {

@@ -15,12 +15,30 @@ struct TIllFormedUtf8 {
 
 inline const std::vector<TIllFormedUtf8>& IllFormedUtf8Cases() {
     static const std::vector<TIllFormedUtf8> cases = {
-        {"truncated two bytes", "a\xC3" "b", u"a\uFFFDb"},
-        {"truncated three bytes, one left out", "a\xE3\x81" "b", u"a\uFFFDb"},
-        {"truncated three bytes, two left out", "a\xE3" "b", u"a\uFFFDb"},
-        {"truncated four bytes, one left out", "a\xF0\x9F\x98" "b", u"a\uFFFDb"},
-        {"truncated four bytes, two left out", "a\xF0\x9F" "b", u"a\uFFFDb"},
-        {"truncated four bytes, three left out", "a\xF1" "b", u"a\uFFFDb"},
+        {"truncated two bytes",
+         "a\xC3"
+         "b",
+         u"a\uFFFDb"},
+        {"truncated three bytes, one left out",
+         "a\xE3\x81"
+         "b",
+         u"a\uFFFDb"},
+        {"truncated three bytes, two left out",
+         "a\xE3"
+         "b",
+         u"a\uFFFDb"},
+        {"truncated four bytes, one left out",
+         "a\xF0\x9F\x98"
+         "b",
+         u"a\uFFFDb"},
+        {"truncated four bytes, two left out",
+         "a\xF0\x9F"
+         "b",
+         u"a\uFFFDb"},
+        {"truncated four bytes, three left out",
+         "a\xF1"
+         "b",
+         u"a\uFFFDb"},
         {"overlong three bytes E0 80", "\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"overlong three bytes E0 9F", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
         {"overlong four bytes F0 80", "\xF0\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
@@ -32,11 +50,20 @@ inline const std::vector<TIllFormedUtf8>& IllFormedUtf8Cases() {
         {"above U+10FFFF F4 BF", "\xF4\xBF\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"lead byte F5", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"lead byte F8, five bytes", "\xF8\x88\x80\x80\x80", std::u16string(5, u'\uFFFD')},
-        {"lead byte FE", "a\xFE" "b", u"a\uFFFDb"},
-        {"byte FF", "a\xFF" "b", u"a\uFFFDb"},
+        {"lead byte FE",
+         "a\xFE"
+         "b",
+         u"a\uFFFDb"},
+        {"byte FF",
+         "a\xFF"
+         "b",
+         u"a\uFFFDb"},
         {"C0 overlong", "\xC0\xAF", u"\uFFFD\uFFFD"},
         {"C1 overlong", "\xC1\xBF", u"\uFFFD\uFFFD"},
-        {"lone continuation byte 80", "a\x80" "b", u"a\uFFFDb"},
+        {"lone continuation byte 80",
+         "a\x80"
+         "b",
+         u"a\uFFFDb"},
         {"lone continuation byte BF", "\xBF", u"\uFFFD"},
         {"continuation bytes in a row", "\x80\x81\xBF", u"\uFFFD\uFFFD\uFFFD"},
         {"continuation beyond a whole character", "\xC3\xA9\xA9", u"\u00E9\uFFFD"},
@@ -44,13 +71,19 @@ inline const std::vector<TIllFormedUtf8>& IllFormedUtf8Cases() {
         {"truncated three bytes at the very end", "ab\xE3\x81", u"ab\uFFFD"},
         {"truncated four bytes at the very end", "ab\xF4\x8F\xBF", u"ab\uFFFD"},
         {"a lead byte alone at the very end", "ab\xF0", u"ab\uFFFD"},
-        {"cut by an ASCII byte", "\xE3\x81" "A\xE3\x81\x82", u"\uFFFDA\u3042"},
+        {"cut by an ASCII byte",
+         "\xE3\x81"
+         "A\xE3\x81\x82",
+         u"\uFFFDA\u3042"},
         {"cut by a line break", "\xF0\x9F\x98\r\n", u"\uFFFD\r\n"},
         {"cut by an apostrophe", "\xC3'", u"\uFFFD'"},
         {"cut by another lead byte", "\xE3\xE3\x81\x82", u"\uFFFD\u3042"},
         {"cut four bytes before a whole one", "\xF1\x80\x80\xF1\x80\x80\x80", u"\uFFFD\U00040000"},
         {"a cut one between whole ones", "\xC3\xA9\xE3\x81\xC3\xA9", u"\u00E9\uFFFD\u00E9"},
-        {"mixed", "a\xE3\x81" "b\xFF\xC0\xAF", u"a\uFFFDb\uFFFD\uFFFD\uFFFD"},
+        {"mixed",
+         "a\xE3\x81"
+         "b\xFF\xC0\xAF",
+         u"a\uFFFDb\uFFFD\uFFFD\uFFFD"},
     };
     return cases;
 }
@@ -100,10 +133,14 @@ inline std::u16string ReferenceUtf8ToUtf16(const std::string& bytes) {
         const unsigned lead = at(i);
         std::size_t length = 0;
         unsigned low = 0x80, high = 0xBF;
-        if (lead < 0x80) length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-        else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+        if (lead < 0x80)
+            length = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
         if (lead == 0xE0) low = 0xA0;
         if (lead == 0xED) high = 0x9F;
         if (lead == 0xF0) low = 0x90;

@@ -11,17 +11,17 @@
 #include <string_view>
 
 // Asserts that the statement throws exactly the error class with exactly the message.
-#define EXPECT_THROW_MSG(statement, ErrorClass, expectedMessage)                                              \
-    do {                                                                                                       \
-        try {                                                                                                  \
-            statement;                                                                                         \
-            ADD_FAILURE() << "expected " #ErrorClass " \"" << (expectedMessage) << "\", nothing was thrown";   \
-        } catch (const ErrorClass& e) {                                                                        \
-            EXPECT_STREQ(typeid(e).name(), typeid(ErrorClass).name()) << "a subclass was thrown: " << e.what(); \
-            EXPECT_EQ(std::string(e.what()), std::string(expectedMessage));                                    \
-        } catch (const std::exception& e) {                                                                    \
-            ADD_FAILURE() << "expected " #ErrorClass ", got " << typeid(e).name() << ": " << e.what();         \
-        }                                                                                                      \
+#define EXPECT_THROW_MSG(statement, ErrorClass, expectedMessage)                                                       \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+            ADD_FAILURE() << "expected " #ErrorClass " \"" << (expectedMessage) << "\", nothing was thrown";           \
+        } catch (const ErrorClass& e) {                                                                                \
+            EXPECT_STREQ(typeid(e).name(), typeid(ErrorClass).name()) << "a subclass was thrown: " << e.what();        \
+            EXPECT_EQ(std::string(e.what()), std::string(expectedMessage));                                            \
+        } catch (const std::exception& e) {                                                                            \
+            ADD_FAILURE() << "expected " #ErrorClass ", got " << typeid(e).name() << ": " << e.what();                 \
+        }                                                                                                              \
     } while (false)
 
 // The description text of the window's panel in its design state, as a Save writes it.

@@ -1,7 +1,7 @@
 #include "CheckCommand.h"
 
-#include "paneldesc/textreader/TextToBinary.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/textreader/TextToBinary.h"
 
 namespace {
 

@@ -49,6 +49,8 @@ int main() {
                 "//     build/release/tools/generate-decimal-powers > library/numbers/src/DecimalPowerRows.cpp\n"
                 "// The test decimal_power_rows_in_step checks that the two agree; DecimalPowersTest recomputes\n"
                 "// every row.\n"
+                "// One row a line, as printed.\n"
+                "// clang-format off\n"
                 "const TPowerRow PowerRows[PowerRowCount] = {\n");
     for (int i = 0; i < PowerRowCount; ++i) PrintRow((PowerRowFirst + i) * PowerRowStep);
     std::printf("};\n"
@@ -56,6 +58,7 @@ int main() {
                 "// Every power from 10^NearPowerFirst on, each on its own row; generated in the same way.\n"
                 "const TPowerRow NearPowerRows[NearPowerCount] = {\n");
     for (int i = 0; i < NearPowerCount; ++i) PrintRow(NearPowerFirst + i);
-    std::printf("};\n");
+    std::printf("};\n"
+                "// clang-format on\n");
     return std::ferror(stdout) || std::fflush(stdout) != 0 ? 1 : 0;
 }

@@ -1,9 +1,9 @@
 #include "RestoreCommand.h"
 
-#include "paneldesc/textwriter/BinaryToText.h"
-#include "paneldesc/streaming/WriteComponent.h"
 #include "paneldesc/components/Application.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/streaming/WriteComponent.h"
+#include "paneldesc/textwriter/BinaryToText.h"
 #include "paneldesc/window/PanelCommands.h"
 #include "paneldesc/window/Unit1.h"
 

@@ -80,8 +80,7 @@ int Run(const TCommandLine& line) {
     int handle = STDIN_FILENO;
     if (line.Input) {
         handle = ::open(line.Input->c_str(), O_RDONLY | O_CLOEXEC);
-        if (handle < 0)
-            return Failure("cannot open '" + EscapedText(*line.Input) + "': " + std::strerror(errno));
+        if (handle < 0) return Failure("cannot open '" + EscapedText(*line.Input) + "': " + std::strerror(errno));
     }
     THandleStream input(handle);
     // The output is collected first, so that refused input leaves standard output empty.
@@ -98,7 +97,8 @@ int Run(const TCommandLine& line) {
         return ExitRefused;
     }
     if (handle != STDIN_FILENO) ::close(handle);
-    const std::string_view data(reinterpret_cast<const char*>(output.Memory()), static_cast<std::size_t>(output.Size()));
+    const std::string_view data(reinterpret_cast<const char*>(output.Memory()),
+                                static_cast<std::size_t>(output.Size()));
     if (line.Output)
         WriteOutputFile(*line.Output, data);
     else
@@ -117,14 +117,10 @@ int main(int argc, char** argv) {
     }
     try {
         switch (line.Action) {
-        case TCommandLine::TAction::Help:
-            return PrintText(HelpText());
-        case TCommandLine::TAction::CommandHelp:
-            return PrintText(CommandHelpText(*line.Command));
-        case TCommandLine::TAction::Version:
-            return PrintText("panel-desc " PANEL_VERSION "\n");
-        case TCommandLine::TAction::Run:
-            return Run(line);
+        case TCommandLine::TAction::Help: return PrintText(HelpText());
+        case TCommandLine::TAction::CommandHelp: return PrintText(CommandHelpText(*line.Command));
+        case TCommandLine::TAction::Version: return PrintText("panel-desc " PANEL_VERSION "\n");
+        case TCommandLine::TAction::Run: return Run(line);
         }
     } catch (const EOutputError& e) {
         return Failure(e.what());

@@ -3,8 +3,7 @@
 #include "paneldesc/qt/Conversions.h"
 #include "paneldesc/qt/TrappingApplication.h"
 
-TButtonPeer::TButtonPeer(TButton& button, QWidget* parent)
-    : QPushButton(parent), TControlPeer(button, *this) {
+TButtonPeer::TButtonPeer(TButton& button, QWidget* parent) : QPushButton(parent), TControlPeer(button, *this) {
     // Enter is the window's to handle: it presses the focused button only without Shift, Ctrl or Alt.
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
@@ -13,8 +12,7 @@ TButtonPeer::TButtonPeer(TButton& button, QWidget* parent)
 
 void TButtonPeer::Press() {
     TControl* control = Control();
-    if (control == nullptr)
-        return;
+    if (control == nullptr) return;
     auto* application = qobject_cast<TTrappingApplication*>(QCoreApplication::instance());
     if (application == nullptr) {
         control->Click();
@@ -23,6 +21,4 @@ void TButtonPeer::Press() {
     application->RunTrapped(this, [control] { control->Click(); });
 }
 
-void TButtonPeer::FollowCaption() {
-    setText(ToQString(Control()->GetCaption()));
-}
+void TButtonPeer::FollowCaption() { setText(ToQString(Control()->GetCaption())); }

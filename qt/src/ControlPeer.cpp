@@ -24,20 +24,14 @@ std::unordered_map<const TControl*, TControlPeer*>& Registry() {
 }
 
 TControlPeer* NewPeer(TControl& control) {
-    if (auto* form = dynamic_cast<TForm*>(&control))
-        return new TFormPeer(*form);
+    if (auto* form = dynamic_cast<TForm*>(&control)) return new TFormPeer(*form);
     QWidget* parent = nullptr;
     if (TWinControl* parentControl = control.GetParent())
-        if (TControlPeer* parentPeer = TControlPeer::Find(*parentControl))
-            parent = &parentPeer->Widget();
-    if (parent == nullptr)
-        return nullptr;
-    if (auto* button = dynamic_cast<TButton*>(&control))
-        return new TButtonPeer(*button, parent);
-    if (auto* panel = dynamic_cast<TPanel*>(&control))
-        return new TPanelPeer(*panel, parent);
-    if (auto* memo = dynamic_cast<TMemo*>(&control))
-        return new TMemoPeer(*memo, parent);
+        if (TControlPeer* parentPeer = TControlPeer::Find(*parentControl)) parent = &parentPeer->Widget();
+    if (parent == nullptr) return nullptr;
+    if (auto* button = dynamic_cast<TButton*>(&control)) return new TButtonPeer(*button, parent);
+    if (auto* panel = dynamic_cast<TPanel*>(&control)) return new TPanelPeer(*panel, parent);
+    if (auto* memo = dynamic_cast<TMemo*>(&control)) return new TMemoPeer(*memo, parent);
     return nullptr;
 }
 
@@ -49,8 +43,7 @@ TControlPeer::TControlPeer(TControl& control, QWidget& widget) : FControl(&contr
 }
 
 TControlPeer::~TControlPeer() {
-    if (FControl == nullptr)
-        return;
+    if (FControl == nullptr) return;
     FControl->RemoveObserver(*this);
     Registry().erase(FControl);
 }
@@ -60,47 +53,22 @@ TControlPeer* TControlPeer::Find(const TControl& control) {
     return found == Registry().end() ? nullptr : found->second;
 }
 
-TControlPeer* TControlPeer::OfWidget(QWidget* widget) {
-    return dynamic_cast<TControlPeer*>(widget);
-}
+TControlPeer* TControlPeer::OfWidget(QWidget* widget) { return dynamic_cast<TControlPeer*>(widget); }
 
 void TControlPeer::Changed(TControl& control, TChange change) {
-    if (&control != FControl)
-        return;
+    if (&control != FControl) return;
     switch (change) {
-    case TChange::Bounds:
-        FollowBounds();
-        break;
-    case TChange::Caption:
-        FollowCaption();
-        break;
-    case TChange::Color:
-        FollowColor();
-        break;
-    case TChange::Font:
-        FollowFont();
-        break;
-    case TChange::Visible:
-        FollowVisible();
-        break;
-    case TChange::Parent:
-        FollowParent();
-        break;
-    case TChange::ZOrder:
-        FollowZOrder();
-        break;
-    case TChange::Appearance:
-        FollowAppearance();
-        break;
-    case TChange::Repaint:
-        FWidget.repaint();
-        break;
-    case TChange::ChildAdded:
-        CreatePeers(*FControl);
-        break;
-    case TChange::Destroying:
-        Detach();
-        break;
+    case TChange::Bounds: FollowBounds(); break;
+    case TChange::Caption: FollowCaption(); break;
+    case TChange::Color: FollowColor(); break;
+    case TChange::Font: FollowFont(); break;
+    case TChange::Visible: FollowVisible(); break;
+    case TChange::Parent: FollowParent(); break;
+    case TChange::ZOrder: FollowZOrder(); break;
+    case TChange::Appearance: FollowAppearance(); break;
+    case TChange::Repaint: FWidget.repaint(); break;
+    case TChange::ChildAdded: CreatePeers(*FControl); break;
+    case TChange::Destroying: Detach(); break;
     }
 }
 
@@ -118,9 +86,7 @@ void TControlPeer::FollowBounds() {
     FWidget.setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }
 
-void TControlPeer::FollowColor() {
-    FWidget.update();
-}
+void TControlPeer::FollowColor() { FWidget.update(); }
 
 void TControlPeer::FollowFont() {
     FWidget.setFont(ToQFont(FControl->Font()));
@@ -132,9 +98,7 @@ void TControlPeer::FollowFont() {
     FWidget.setPalette(palette);
 }
 
-void TControlPeer::FollowVisible() {
-    FWidget.setVisible(FControl->GetVisible());
-}
+void TControlPeer::FollowVisible() { FWidget.setVisible(FControl->GetVisible()); }
 
 void TControlPeer::FollowAppearance() {
     FWidget.setEnabled(FControl->GetEnabled());
@@ -155,16 +119,13 @@ void TControlPeer::FollowParent() {
 
 void TControlPeer::FollowZOrder() {
     TWinControl* parent = FControl->GetParent();
-    if (parent == nullptr)
-        return;
+    if (parent == nullptr) return;
     for (TControl* sibling : parent->ChildControls())
-        if (TControlPeer* peer = Find(*sibling))
-            peer->Widget().raise();
+        if (TControlPeer* peer = Find(*sibling)) peer->Widget().raise();
 }
 
 void TControlPeer::Detach() {
-    if (FControl == nullptr)
-        return;
+    if (FControl == nullptr) return;
     FControl->RemoveObserver(*this);
     Registry().erase(FControl);
     FControl = nullptr;
@@ -177,11 +138,9 @@ void CreatePeers(TControl& control) {
     TControlPeer* peer = TControlPeer::Find(control);
     if (peer == nullptr) {
         peer = NewPeer(control);
-        if (peer == nullptr)
-            return;
+        if (peer == nullptr) return;
         peer->FollowAll();
     }
     if (auto* container = dynamic_cast<TWinControl*>(&control))
-        for (TControl* child : container->ChildControls())
-            CreatePeers(*child);
+        for (TControl* child : container->ChildControls()) CreatePeers(*child);
 }

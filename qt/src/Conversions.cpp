@@ -33,40 +33,26 @@ enum TSystemColorIndex : int {
 
 QColor SystemColor(int index, const QPalette& palette) {
     switch (index) {
-    case Window:
-        return palette.color(QPalette::Base);
+    case Window: return palette.color(QPalette::Base);
     case WindowText:
     case MenuText:
-    case CaptionText:
-        return palette.color(QPalette::WindowText);
-    case Highlight:
-        return palette.color(QPalette::Highlight);
-    case HighlightText:
-        return palette.color(QPalette::HighlightedText);
-    case BtnShadow:
-        return palette.color(QPalette::Dark);
-    case GrayText:
-        return palette.color(QPalette::Disabled, QPalette::Text);
-    case BtnText:
-        return palette.color(QPalette::ButtonText);
-    case BtnHighlight:
-        return palette.color(QPalette::Light);
+    case CaptionText: return palette.color(QPalette::WindowText);
+    case Highlight: return palette.color(QPalette::Highlight);
+    case HighlightText: return palette.color(QPalette::HighlightedText);
+    case BtnShadow: return palette.color(QPalette::Dark);
+    case GrayText: return palette.color(QPalette::Disabled, QPalette::Text);
+    case BtnText: return palette.color(QPalette::ButtonText);
+    case BtnHighlight: return palette.color(QPalette::Light);
     case DarkShadow3D:
-    case WindowFrame:
-        return palette.color(QPalette::Shadow);
-    case Light3D:
-        return palette.color(QPalette::Midlight);
-    case InfoText:
-        return palette.color(QPalette::ToolTipText);
-    case InfoBk:
-        return palette.color(QPalette::ToolTipBase);
-    case ActiveCaption:
-        return palette.color(QPalette::Highlight);
+    case WindowFrame: return palette.color(QPalette::Shadow);
+    case Light3D: return palette.color(QPalette::Midlight);
+    case InfoText: return palette.color(QPalette::ToolTipText);
+    case InfoBk: return palette.color(QPalette::ToolTipBase);
+    case ActiveCaption: return palette.color(QPalette::Highlight);
     case ScrollBar:
     case Background:
     case BtnFace:
-    default:
-        return palette.color(QPalette::Button);
+    default: return palette.color(QPalette::Button);
     }
 }
 
@@ -74,16 +60,14 @@ QColor SystemColor(int index, const QPalette& palette) {
 
 QColor ToQColor(TColor color, const QPalette& palette) {
     const auto value = static_cast<std::uint32_t>(color);
-    if ((value & 0xFF000000u) == 0xFF000000u)
-        return SystemColor(static_cast<int>(value & 0xFFu), palette);
+    if ((value & 0xFF000000u) == 0xFF000000u) return SystemColor(static_cast<int>(value & 0xFFu), palette);
     return QColor(static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
                   static_cast<int>((value >> 16) & 0xFFu));
 }
 
 QFont ToQFont(const TFont& font) {
     QString family = ToQString(font.GetName());
-    if (family.compare("Tahoma", Qt::CaseInsensitive) == 0)
-        family = WindowFontFamily();
+    if (family.compare("Tahoma", Qt::CaseInsensitive) == 0) family = WindowFontFamily();
     const std::int32_t height = font.GetHeight();
     // A negative height is the character height; a positive one includes the internal leading.
     int pixels = height < 0 ? -height : height;
@@ -105,6 +89,5 @@ QString ToQString(const std::u16string& text) {
 }
 
 std::u16string ToUtf16(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
 }

@@ -11,21 +11,16 @@ void ShowErrorBox(QWidget* owner, const std::string& title, const std::string& t
     // The window that was active, and the control in it that had the focus, get both back after OK.
     QPointer<QWidget> active = QApplication::activeWindow();
     QPointer<QWidget> focused = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
+                    owner);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-    if (!active.isNull())
-        active->activateWindow();
-    if (!focused.isNull())
-        focused->setFocus(Qt::OtherFocusReason);
+    if (!active.isNull()) active->activateWindow();
+    if (!focused.isNull()) focused->setFocus(Qt::OtherFocusReason);
 }
 
-void ShowStartupErrorBox(const std::string& text) {
-    ShowErrorBox(nullptr, Messages::SApplicationError, text);
-}
+void ShowStartupErrorBox(const std::string& text) { ShowErrorBox(nullptr, Messages::SApplicationError, text); }
 
 void CancelMouseCapture() {
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 }

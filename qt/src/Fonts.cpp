@@ -20,9 +20,7 @@ const char* const TahomaCandidates[] = {
     "/usr/share/fonts/wine/tahoma.ttf",
 };
 
-bool IsKnownFamily(const QString& family) {
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
-}
+bool IsKnownFamily(const QString& family) { return QFontDatabase::families().contains(family, Qt::CaseInsensitive); }
 
 quint16 BigEndian16(const QByteArray& table, int offset) {
     return qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(table.constData()) + offset);
@@ -32,30 +30,24 @@ quint16 BigEndian16(const QByteArray& table, int offset) {
 
 void RegisterApplicationFonts() {
     static bool registered = false;
-    if (registered || IsKnownFamily("Tahoma"))
-        return;
+    if (registered || IsKnownFamily("Tahoma")) return;
     registered = true;
     for (const char* path : TahomaCandidates) {
-        if (QFileInfo::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
-            return;
+        if (QFileInfo::exists(path) && QFontDatabase::addApplicationFont(path) >= 0) return;
     }
 }
 
 QString WindowFontFamily() {
-    if (IsKnownFamily("Tahoma"))
-        return "Tahoma";
+    if (IsKnownFamily("Tahoma")) return "Tahoma";
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-QString MemoFontFamily() {
-    return "Courier New";
-}
+QString MemoFontFamily() { return "Courier New"; }
 
 QFont FontOfHeight(const QString& family, int characterHeight) {
     QFont font(family);
     font.setPixelSize(characterHeight);
-    if (family == MemoFontFamily())
-        font.setStyleHint(QFont::Monospace);
+    if (family == MemoFontFamily()) font.setStyleHint(QFont::Monospace);
     return font;
 }
 

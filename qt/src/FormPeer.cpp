@@ -21,8 +21,8 @@ namespace {
 
 constexpr int FrameWaitMs = 2000;
 
-constexpr Qt::WindowFlags TitleBarWithCloseOnly = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags TitleBarWithCloseOnly =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // The windowed controls in tab order, the controls inside each following it.
 void CollectTabOrder(const TWinControl& container, std::vector<TWinControl*>& order) {
@@ -33,8 +33,7 @@ void CollectTabOrder(const TWinControl& container, std::vector<TWinControl*>& or
 }
 
 bool CanTakeFocus(TWinControl& control, bool tabStopsOnly) {
-    if (tabStopsOnly && !control.GetTabStop())
-        return false;
+    if (tabStopsOnly && !control.GetTabStop()) return false;
     TControlPeer* peer = TControlPeer::Find(control);
     return peer != nullptr && peer->Widget().isVisible() && peer->Widget().isEnabled();
 }
@@ -48,9 +47,7 @@ TFormPeer::TFormPeer(TForm& form) : QWidget(nullptr, TitleBarWithCloseOnly), TCo
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusChanged(now); });
 }
 
-TFormPeer::~TFormPeer() {
-    qApp->removeEventFilter(this);
-}
+TFormPeer::~TFormPeer() { qApp->removeEventFilter(this); }
 
 void TFormPeer::ShowFirstTime() {
     FollowAll();
@@ -59,16 +56,14 @@ void TFormPeer::ShowFirstTime() {
     TakeFrame();
     // Without a window manager no frame ever comes; the rule then ends with the place it gave.
     QTimer::singleShot(FrameWaitMs, this, [this] {
-        if (Control() != nullptr)
-            Form().SetPosition(poDesigned);
+        if (Control() != nullptr) Form().SetPosition(poDesigned);
     });
 }
 
 void TFormPeer::ShowMaximizedWithoutButton() {
     // A window manager refuses to maximize a window that offers no maximize button; the flags are changed on
     // the native window, since changing them on the widget would create it anew.
-    if (windowHandle() == nullptr)
-        create();
+    if (windowHandle() == nullptr) create();
     windowHandle()->setFlags(windowHandle()->flags() | Qt::WindowMaximizeButtonHint);
     showMaximized();
     windowHandle()->setFlags(windowHandle()->flags() & ~Qt::WindowMaximizeButtonHint);
@@ -77,15 +72,11 @@ void TFormPeer::ShowMaximizedWithoutButton() {
 void TFormPeer::FollowBounds() {
     const TForm& form = Form();
     const QRect frame = frameGeometry();
-    if (frame.topLeft() != QPoint(form.GetLeft(), form.GetTop()))
-        move(form.GetLeft(), form.GetTop());
-    if (size() != QSize(form.ClientWidth(), form.ClientHeight()))
-        resize(form.ClientWidth(), form.ClientHeight());
+    if (frame.topLeft() != QPoint(form.GetLeft(), form.GetTop())) move(form.GetLeft(), form.GetTop());
+    if (size() != QSize(form.ClientWidth(), form.ClientHeight())) resize(form.ClientWidth(), form.ClientHeight());
 }
 
-void TFormPeer::FollowCaption() {
-    setWindowTitle(ToQString(Form().GetCaption()));
-}
+void TFormPeer::FollowCaption() { setWindowTitle(ToQString(Form().GetCaption())); }
 
 void TFormPeer::FollowColor() {
     QPalette colours = palette();
@@ -95,15 +86,13 @@ void TFormPeer::FollowColor() {
 
 void TFormPeer::FollowVisible() {
     // The first show is the application's; after it the window follows its control.
-    if (testAttribute(Qt::WA_WState_ExplicitShowHide))
-        setVisible(Form().GetVisible());
+    if (testAttribute(Qt::WA_WState_ExplicitShowHide)) setVisible(Form().GetVisible());
 }
 
 void TFormPeer::PlaceByRule() {
     TForm& form = Form();
     const TPosition rule = form.GetPosition();
-    if (rule != poMainFormCenter && rule != poScreenCenter && rule != poDesktopCenter)
-        return;
+    if (rule != poMainFormCenter && rule != poScreenCenter && rule != poDesktopCenter) return;
     TApplication* application = Application();
     auto* mainForm = application != nullptr ? dynamic_cast<TForm*>(application->MainForm()) : nullptr;
     if (rule == poMainFormCenter && mainForm != nullptr && mainForm != &form) {
@@ -115,32 +104,28 @@ void TFormPeer::PlaceByRule() {
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
     const QPoint corner = screen->virtualGeometry().topLeft();
-    const TScreenPoint place = CentredOnScreen(area.width(), area.height(), form.GetWidth(), form.GetHeight(),
-                                               corner.x(), corner.y());
+    const TScreenPoint place =
+        CentredOnScreen(area.width(), area.height(), form.GetWidth(), form.GetHeight(), corner.x(), corner.y());
     form.SetBounds(place.X, place.Y, form.GetWidth(), form.GetHeight());
 }
 
 void TFormPeer::TakeFrame() {
-    if (!isVisible())
-        return;
+    if (!isVisible()) return;
     const QRect frame = frameGeometry();
     const QRect client = geometry();
     const int frameWidth = frame.width() - client.width();
     const int frameHeight = frame.height() - client.height();
     TForm& form = Form();
-    if (frameWidth == form.GetWidth() - form.ClientWidth() &&
-        frameHeight == form.GetHeight() - form.ClientHeight())
+    if (frameWidth == form.GetWidth() - form.ClientWidth() && frameHeight == form.GetHeight() - form.ClientHeight())
         return;
     form.SetFrameSize(frameWidth, frameHeight);
     // The rule waits for the outer size; once it is known the window is placed for good.
     PlaceByRule();
-    if (frameWidth > 0 || frameHeight > 0)
-        form.SetPosition(poDesigned);
+    if (frameWidth > 0 || frameHeight > 0) form.SetPosition(poDesigned);
 }
 
 void TFormPeer::ReportBounds() {
-    if (!isVisible() || Control() == nullptr)
-        return;
+    if (!isVisible() || Control() == nullptr) return;
     const QRect frame = frameGeometry();
     TForm& form = Form();
     const int frameWidth = form.GetWidth() - form.ClientWidth();
@@ -150,25 +135,19 @@ void TFormPeer::ReportBounds() {
 
 bool TFormPeer::event(QEvent* event) {
     // A deferred delete frees this peer inside the call.
-    if (event->type() == QEvent::DeferredDelete)
-        return QWidget::event(event);
+    if (event->type() == QEvent::DeferredDelete) return QWidget::event(event);
     const bool handled = QWidget::event(event);
-    if (Control() == nullptr)
-        return handled;
+    if (Control() == nullptr) return handled;
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::WindowActivate:
     case QEvent::Expose:
-    case QEvent::UpdateRequest:
-        TakeFrame();
-        break;
-    default:
-        break;
+    case QEvent::UpdateRequest: TakeFrame(); break;
+    default: break;
     }
-    if (event->type() == QEvent::WindowActivate && QApplication::focusWidget() == nullptr)
-        RestoreFocus();
+    if (event->type() == QEvent::WindowActivate && QApplication::focusWidget() == nullptr) RestoreFocus();
     return handled;
 }
 
@@ -185,55 +164,46 @@ void TFormPeer::RestoreFocus() {
 
 void TFormPeer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (Control() != nullptr && event->spontaneous())
-        ReportBounds();
+    if (Control() != nullptr && event->spontaneous()) ReportBounds();
 }
 
 void TFormPeer::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (Control() != nullptr && event->spontaneous() && Form().GetPosition() == poDesigned)
-        ReportBounds();
+    if (Control() != nullptr && event->spontaneous() && Form().GetPosition() == poDesigned) ReportBounds();
 }
 
 void TFormPeer::closeEvent(QCloseEvent* event) {
     // Granted at once, with no question; closing the main window ends the application.
     event->accept();
-    if (TApplication* application = Application();
-        application != nullptr && application->MainForm() == Control())
+    if (TApplication* application = Application(); application != nullptr && application->MainForm() == Control())
         QCoreApplication::quit();
 }
 
 void TFormPeer::SelectNext(bool forward, bool tabStopsOnly) {
     std::vector<TWinControl*> order;
     CollectTabOrder(Form(), order);
-    if (order.empty())
-        return;
+    if (order.empty()) return;
     TControlPeer* focusedPeer = OfWidget(QApplication::focusWidget());
     TControl* focused =
         focusedPeer != nullptr && focusedPeer->Control() != Control() ? focusedPeer->Control() : nullptr;
     const auto count = static_cast<int>(order.size());
     int start = forward ? -1 : count;
     for (int i = 0; i < count; ++i)
-        if (order[static_cast<std::size_t>(i)] == focused)
-            start = i;
+        if (order[static_cast<std::size_t>(i)] == focused) start = i;
     for (int step = 1; step <= count; ++step) {
         const int index = ((start + (forward ? step : -step)) % count + count) % count;
         TWinControl* candidate = order[static_cast<std::size_t>(index)];
         if (CanTakeFocus(*candidate, tabStopsOnly)) {
-            TControlPeer::Find(*candidate)
-                ->Widget()
-                .setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            TControlPeer::Find(*candidate)->Widget().setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return;
         }
     }
 }
 
 bool TFormPeer::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || Control() == nullptr)
-        return false;
+    if (event->type() != QEvent::KeyPress || Control() == nullptr) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != this || widget != QApplication::focusWidget())
-        return false;
+    if (widget == nullptr || widget->window() != this || widget != QApplication::focusWidget()) return false;
     return HandleKey(widget, static_cast<const QKeyEvent&>(*event));
 }
 
@@ -254,30 +224,25 @@ bool TFormPeer::HandleKey(QWidget* focused, const QKeyEvent& key) {
     case Qt::Key_Left:
     case Qt::Key_Up:
         // The memo uses the arrows for its caret.
-        if (onMemo || control == nullptr || (modifiers & Qt::AltModifier) != 0)
-            return false;
+        if (onMemo || control == nullptr || (modifiers & Qt::AltModifier) != 0) return false;
         SelectNext(key.key() == Qt::Key_Right || key.key() == Qt::Key_Down, false);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (auto* button = dynamic_cast<TButtonPeer*>(peer)) {
-            if (modifiers == Qt::NoModifier)
-                button->Press();
+            if (modifiers == Qt::NoModifier) button->Press();
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
 void TFormPeer::FocusChanged(QWidget* now) {
-    if (now == nullptr || now->window() != this || Control() == nullptr)
-        return;
+    if (now == nullptr || now->window() != this || Control() == nullptr) return;
     // The focused button is drawn as the default one; with the focus elsewhere no button is.
     std::vector<TWinControl*> order;
     CollectTabOrder(Form(), order);
     for (TWinControl* control : order)
-        if (auto* button = dynamic_cast<TButtonPeer*>(Find(*control)))
-            button->setDefault(button == now);
+        if (auto* button = dynamic_cast<TButtonPeer*>(Find(*control))) button->setDefault(button == now);
 }

@@ -14,8 +14,7 @@ TMemoPeer::TMemoPeer(TMemo& memo, QWidget* parent) : QPlainTextEdit(parent), TCo
 
 void TMemoPeer::FollowCaption() {
     const TStrings& lines = static_cast<const TMemo*>(Control())->Lines();
-    if (FFollowing || lines.Revision() == FShownRevision)
-        return;
+    if (FFollowing || lines.Revision() == FShownRevision) return;
     FFollowing = true;
     // The editor reads the memo's own text, whose CR LF breaks it takes as its line breaks: a file's text is
     // copied once, into the document, and never compared with what the editor held.
@@ -45,8 +44,7 @@ void TMemoPeer::FollowAppearance() {
 
 void TMemoPeer::TextEdited() {
     auto* memo = static_cast<TMemo*>(Control());
-    if (FFollowing || memo == nullptr)
-        return;
+    if (FFollowing || memo == nullptr) return;
     FFollowing = true;
     memo->Lines().SetText(ToUtf16(toPlainText()));
     FShownRevision = memo->Lines().Revision();

@@ -13,8 +13,7 @@ TPanelPeer::TPanelPeer(TPanel& panel, QWidget* parent) : QWidget(parent), TContr
 
 void TPanelPeer::paintEvent(QPaintEvent*) {
     const auto* panel = static_cast<const TPanel*>(Control());
-    if (panel == nullptr)
-        return;
+    if (panel == nullptr) return;
     const QPalette& desktop = QApplication::palette();
     TPanelLook look;
     // A panel that shows its parent's background paints that background, so that the controls stacked below
@@ -27,12 +26,9 @@ void TPanelPeer::paintEvent(QPaintEvent*) {
     const bool lowered = panel->GetBevelOuter() == bvLowered;
     look.Light = desktop.color(QPalette::Light);
     look.Dark = desktop.color(QPalette::Dark);
-    if (lowered)
-        std::swap(look.Light, look.Dark);
-    if (!raised && !lowered)
-        look.Light = look.Dark = look.Fill;
-    if (panel->GetShowCaption())
-        look.Caption = ToQString(panel->GetCaption());
+    if (lowered) std::swap(look.Light, look.Dark);
+    if (!raised && !lowered) look.Light = look.Dark = look.Fill;
+    if (panel->GetShowCaption()) look.Caption = ToQString(panel->GetCaption());
     look.Font = font();
     look.TextColor = ToQColor(panel->Font().GetColor(), desktop);
     QPainter painter(this);

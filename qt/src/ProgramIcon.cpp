@@ -15,10 +15,8 @@ QPixmap IconImage(int size) {
     painter.fillRect(panel, QColor(0, 128, 255));
     painter.fillRect(QRect(panel.left(), panel.top(), panel.width(), bevel), Qt::white);
     painter.fillRect(QRect(panel.left(), panel.top(), bevel, panel.height()), Qt::white);
-    painter.fillRect(QRect(panel.left(), panel.bottom() - bevel + 1, panel.width(), bevel),
-                     QColor(64, 64, 64));
-    painter.fillRect(QRect(panel.right() - bevel + 1, panel.top(), bevel, panel.height()),
-                     QColor(64, 64, 64));
+    painter.fillRect(QRect(panel.left(), panel.bottom() - bevel + 1, panel.width(), bevel), QColor(64, 64, 64));
+    painter.fillRect(QRect(panel.right() - bevel + 1, panel.top(), bevel, panel.height()), QColor(64, 64, 64));
     return image;
 }
 
@@ -26,7 +24,6 @@ QPixmap IconImage(int size) {
 
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : {256, 48, 32, 24, 16})
-        icon.addPixmap(IconImage(size));
+    for (int size : {256, 48, 32, 24, 16}) icon.addPixmap(IconImage(size));
     return icon;
 }

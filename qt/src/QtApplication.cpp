@@ -23,8 +23,7 @@ QWidget* MainWindowOf(const TApplication& application) {
 
 TQtApplication::TQtApplication(TTrappingApplication& qt) : FQt(qt) {
     SetTitle(TitleFromFileName(QCoreApplication::applicationFilePath().toStdString()));
-    FQt.SetErrorHandler(
-        [this](QObject* receiver, std::exception_ptr error) { HandleTrapped(receiver, error); });
+    FQt.SetErrorHandler([this](QObject* receiver, std::exception_ptr error) { HandleTrapped(receiver, error); });
 }
 
 TQtApplication::~TQtApplication() {
@@ -36,11 +35,9 @@ TQtApplication::~TQtApplication() {
 
 void TQtApplication::Run() {
     auto* form = dynamic_cast<TForm*>(MainForm());
-    if (form == nullptr)
-        return;
+    if (form == nullptr) return;
     CreatePeers(*form);
-    if (auto* peer = dynamic_cast<TFormPeer*>(TControlPeer::Find(*form)))
-        peer->ShowFirstTime();
+    if (auto* peer = dynamic_cast<TFormPeer*>(TControlPeer::Find(*form))) peer->ShowFirstTime();
     QApplication::exec();
 }
 
@@ -49,22 +46,16 @@ void TQtApplication::Terminate() {
     QCoreApplication::quit();
 }
 
-void TQtApplication::BeginBusy() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
+void TQtApplication::BeginBusy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
-void TQtApplication::EndBusy() {
-    QApplication::restoreOverrideCursor();
-}
+void TQtApplication::EndBusy() { QApplication::restoreOverrideCursor(); }
 
 void TQtApplication::ShowException(const Exception& error) {
     QWidget* owner = QApplication::activeWindow();
     ShowErrorBox(owner != nullptr ? owner : MainWindowOf(*this), Title(), ExceptionText(error));
 }
 
-void TQtApplication::ShowOtherError(const std::exception& error) {
-    ShowFatalErrorBox(StartupErrorTextOf(error));
-}
+void TQtApplication::ShowOtherError(const std::exception& error) { ShowFatalErrorBox(StartupErrorTextOf(error)); }
 
 void TQtApplication::ShowFatalErrorBox(const std::string& text) {
     QWidget* owner = QApplication::activeWindow();

@@ -21,14 +21,12 @@ QtMessageHandler PreviousHandler = nullptr;
 bool ApplicationReady = false;
 
 // The place reported for an error: inside the program, since the place of the throw is not kept.
-const void* ErrorAddress() {
-    return reinterpret_cast<const void*>(&PrepareQtStartup);
-}
+const void* ErrorAddress() { return reinterpret_cast<const void*>(&PrepareQtStartup); }
 
 std::string TypeNameOf(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     &std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
@@ -41,8 +39,7 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         std::fflush(stderr);
         std::_Exit(1);
     }
-    if (PreviousHandler != nullptr)
-        PreviousHandler(type, context, message);
+    if (PreviousHandler != nullptr) PreviousHandler(type, context, message);
 }
 
 } // namespace
@@ -55,9 +52,7 @@ void PrepareQtStartup(const char* programPath) {
     PreviousHandler = qInstallMessageHandler(MessageHandler);
 }
 
-void QtApplicationCreated() {
-    ApplicationReady = true;
-}
+void QtApplicationCreated() { ApplicationReady = true; }
 
 std::string StartupErrorTextOf(const std::exception& error) {
     const auto* exception = dynamic_cast<const Exception*>(&error);

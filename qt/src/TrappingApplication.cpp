@@ -21,8 +21,7 @@ bool TTrappingApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void TTrappingApplication::Handle(QObject* receiver, std::exception_ptr error) {
-    if (!FErrorHandler)
-        return;
+    if (!FErrorHandler) return;
     try {
         FErrorHandler(receiver, error);
     } catch (...) {

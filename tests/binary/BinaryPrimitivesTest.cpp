@@ -1,8 +1,8 @@
+#include "TestSupport.h"
 #include "paneldesc/binary/BinaryReader.h"
 #include "paneldesc/binary/BinaryWriter.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Unicode.h"
-#include "TestSupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -129,8 +129,16 @@ TEST(TBinaryReader, Signature) {
 }
 
 TEST(TExtended, ConvertsDoublesExactlyBothWays) {
-    const double values[] = {0.0, -0.0, 1.0, -2.0, 0.1, 1e300, 5e-324, 2.2250738585072014e-308,
-                             std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -2.0,
+                             0.1,
+                             1e300,
+                             5e-324,
+                             2.2250738585072014e-308,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};
     for (double v : values) {
         SCOPED_TRACE(v);

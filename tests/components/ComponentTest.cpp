@@ -1,5 +1,5 @@
-#include "paneldesc/components/Application.h"
 #include "paneldesc/components/Component.h"
+#include "paneldesc/components/Application.h"
 #include "paneldesc/core/Errors.h"
 
 #include "IllFormedUtf8.h"
@@ -206,11 +206,8 @@ TEST(Application, TitleFromFileName) {
         const char* title;
     };
     const Case cases[] = {
-        {"C:\\Tools\\PANEL.DEMO.EXE", "Panel"},
-        {"abc.exe", "abc"},
-        {"/usr/local/bin/PANEL", "Panel"},
-        {"C:\\x\\ÉCOLE.EXE", "École"},
-        {"", ""},
+        {"C:\\Tools\\PANEL.DEMO.EXE", "Panel"}, {"abc.exe", "abc"}, {"/usr/local/bin/PANEL", "Panel"},
+        {"C:\\x\\ÉCOLE.EXE", "École"},          {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -257,7 +254,8 @@ TEST(ComponentNames, FollowTheComponentNameRule) {
     // A letter number, a combining mark and a zero-width joiner: the reader takes them into a name, a component not.
     EXPECT_FALSE(IsValidIdent("\xE2\x85\xAB"));
     EXPECT_FALSE(IsValidIdent("e\xCC\x81"));
-    EXPECT_FALSE(IsValidIdent("a\xE2\x80\x8D" "b"));
+    EXPECT_FALSE(IsValidIdent("a\xE2\x80\x8D"
+                              "b"));
     for (const auto& c : IllFormedUtf8Cases()) {
         SCOPED_TRACE(c.Name);
         EXPECT_FALSE(IsValidIdent("Panel" + c.Bytes));

@@ -81,8 +81,8 @@ TEST_F(ControlTest, SettingTabOrder) {
         std::int32_t place;
     };
     const Case cases[] = {
-        {"first", 0, 0}, {"negative counts as 0", -5, 0}, {"beyond the last", 40, 2}, {"middle", 1, 1},
-        {"low 16 bits", 65536 + 1, 1}, {"65535 is -1", 65535, 0},
+        {"first", 0, 0},  {"negative counts as 0", -5, 0}, {"beyond the last", 40, 2},
+        {"middle", 1, 1}, {"low 16 bits", 65536 + 1, 1},   {"65535 is -1", 65535, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,9 +203,12 @@ TEST(Control, AlignSetsNaturalAnchors) {
         TAnchors anchors;
     };
     const Case cases[] = {
-        {alTop, SetOf(akLeft, akTop, akRight)},     {alBottom, SetOf(akLeft, akRight, akBottom)},
-        {alLeft, SetOf(akLeft, akTop, akBottom)},   {alRight, SetOf(akTop, akRight, akBottom)},
-        {alClient, AllAnchors},                     {alCustom, SetOf(akLeft, akTop)},
+        {alTop, SetOf(akLeft, akTop, akRight)},
+        {alBottom, SetOf(akLeft, akRight, akBottom)},
+        {alLeft, SetOf(akLeft, akTop, akBottom)},
+        {alRight, SetOf(akTop, akRight, akBottom)},
+        {alClient, AllAnchors},
+        {alCustom, SetOf(akLeft, akTop)},
         {alNone, SetOf(akLeft, akTop)},
     };
     TPanel panel(nullptr);
@@ -250,8 +253,7 @@ TEST_F(ControlTest, BottomAlignedAndTopAnchoredStretches) {
         std::int32_t width, height;
         TRect memo;
     };
-    const Case cases[] = {
-        {284, 500, {0, 115, 284, 385}}, {400, 332, {0, 115, 400, 217}}, {284, 100, {0, 115, 284, 0}}};
+    const Case cases[] = {{284, 500, {0, 115, 284, 385}}, {400, 332, {0, 115, 400, 217}}, {284, 100, {0, 115, 284, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
         Form.SetClientWidth(c.width);
@@ -298,9 +300,9 @@ TEST_F(ControlTest, ObserverSeesTheChanges) {
     panel->Update();
     delete panel;
     // Placing it takes the window's Ctl3D first.
-    const std::vector<TChange> expected = {TChange::Appearance, TChange::Parent, TChange::Bounds, TChange::Caption, TChange::Color,
-                                           TChange::Font,   TChange::Visible, TChange::ZOrder, TChange::Repaint,
-                                           TChange::Destroying};
+    const std::vector<TChange> expected = {TChange::Appearance, TChange::Parent,    TChange::Bounds,  TChange::Caption,
+                                           TChange::Color,      TChange::Font,      TChange::Visible, TChange::ZOrder,
+                                           TChange::Repaint,    TChange::Destroying};
     EXPECT_EQ(recorder.Changes, expected);
 }
 

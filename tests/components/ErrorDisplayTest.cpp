@@ -18,8 +18,7 @@ std::exception_ptr Chain(const std::vector<std::string>& messages) {
     std::exception_ptr inner;
     for (auto message = messages.rbegin(); message != messages.rend(); ++message) {
         try {
-            if (!inner)
-                throw EReadError(*message);
+            if (!inner) throw EReadError(*message);
             try {
                 std::rethrow_exception(inner);
             } catch (...) {
@@ -110,8 +109,7 @@ TEST(StartupErrorText, PlacesTheErrorThenItsMessageWithItsOwnPeriodRule) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(StartupErrorText("EResNotFound", "panel", address, c.message),
-                  std::string("EResNotFound がモジュール panel の 00000000004A2B10 で発生しました。") +
-                      c.expectedTail);
+                  std::string("EResNotFound がモジュール panel の 00000000004A2B10 で発生しました。") + c.expectedTail);
     }
 }
 

@@ -19,8 +19,8 @@ TEST(Placement, CentresOnThePrimaryScreenWithinTheDesktopCorner) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CentredOnScreen(c.screenWidth, c.screenHeight, c.windowWidth, c.windowHeight, c.desktopLeft,
-                                  c.desktopTop),
-                  c.expected);
+        EXPECT_EQ(
+            CentredOnScreen(c.screenWidth, c.screenHeight, c.windowWidth, c.windowHeight, c.desktopLeft, c.desktopTop),
+            c.expected);
     }
 }

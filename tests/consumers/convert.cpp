@@ -12,7 +12,8 @@
 namespace {
 
 const std::string_view Text = "object Panel1: TPanel\r\n  Left = 144\r\n  Caption = 'Panel1'\r\nend\r\n";
-constexpr char BinaryBytes[] = "TPF0\x06TPanel\x06Panel1\x04Left\x03\x90\x00\x07" "Caption\x06\x06Panel1\x00\x00";
+constexpr char BinaryBytes[] = "TPF0\x06TPanel\x06Panel1\x04Left\x03\x90\x00\x07"
+                               "Caption\x06\x06Panel1\x00\x00";
 const std::string_view Binary(BinaryBytes, sizeof BinaryBytes - 1);
 
 std::string Bytes(TMemoryStream& stream) {

@@ -1,8 +1,8 @@
 #include "paneldesc/core/AnsiCodePage.h"
-#include "paneldesc/core/TextDecoding.h"
-#include "paneldesc/core/Unicode.h"
 #include "IllFormedUtf8.h"
 #include "TestSupport.h"
+#include "paneldesc/core/TextDecoding.h"
+#include "paneldesc/core/Unicode.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -36,7 +36,10 @@ TEST(AnsiCodePage, ConvertsThroughTheCodePage) {
         {"windows-1252", "caf\xE9 \x80", u"café €"},
         {"windows-1252", "plain", u"plain"},
         {"Shift_JIS", "\x96\xBC\x91\x4F", u"名前"},
-        {"Shift_JIS", "\x82\xA0" "a", u"あa"},
+        {"Shift_JIS",
+         "\x82\xA0"
+         "a",
+         u"あa"},
         {"UTF-8", "\xE5\x90\x8D", u"名"},
     };
     for (const auto& c : cases) {
@@ -55,7 +58,9 @@ TEST(AnsiCodePage, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
 TEST(AnsiCodePage, IllFormedUtf8DecodesToReplacementCharacters) {
     TAnsiCodePagePin pin("UTF-8");
     EXPECT_TRUE(AnsiCodePageIsUtf8());
-    EXPECT_EQ(AnsiToUtf16("a\x80" "b"), u"a\uFFFDb");
+    EXPECT_EQ(AnsiToUtf16("a\x80"
+                          "b"),
+              u"a\uFFFDb");
 }
 
 TEST(AnsiCodePage, AUtf8CodePageReplacesEachMaximalSubpartOnce) {

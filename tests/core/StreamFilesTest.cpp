@@ -1,17 +1,17 @@
-#include "paneldesc/core/Errors.h"
-#include "paneldesc/core/Stream.h"
 #include "FileSupport.h"
 #include "TestSupport.h"
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Stream.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -41,7 +41,9 @@ protected:
         fs::remove_all(FDirectory);
     }
 
-    static void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static void WriteFile(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
     static std::string ReadFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -82,7 +84,7 @@ protected:
     // be mounted, one of a FUSE file system (bindfs) that has none, so that the temporary file needs a name.
     struct TPlace {
         std::string Directory;
-        std::vector<std::string> KillCalls;  // the calls of a Save at which it is killed there
+        std::vector<std::string> KillCalls; // the calls of a Save at which it is killed there
     };
     std::vector<TPlace> SavePlaces(mode_t mode) {
         const std::string local = FDirectory + "/local", source = FDirectory + "/source", view = FDirectory + "/view";
@@ -233,9 +235,9 @@ TEST_F(StreamFiles, SaveKeepsTheExtendedAttributesAndTheAclOfTheFile) {
     if (::geteuid() == 0) {
         // The user whom the ACL names may still read the file; nobody else but its owner could.
         EXPECT_EQ(RunInChild([&] {
-            DropPrivileges();
-            return ReadFile(FFile);
-        }),
+                      DropPrivileges();
+                      return ReadFile(FFile);
+                  }),
                   "new");
     }
 
@@ -303,17 +305,20 @@ TEST_F(StreamFiles, ALinkThatAnotherUserPlantedInAStickyDirectoryIsNotFollowed) 
     ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
     WriteFile(victim, "secret");
     auto plant = [&](const std::string& target, const std::string& link) {
-        return InChild([&] { BecomeUser(other); }, [&] {
-            if (::symlink(target.c_str(), link.c_str()) != 0) throw Exception("symlink failed");
-        });
+        return InChild([&] { BecomeUser(other); },
+                       [&] {
+                           if (::symlink(target.c_str(), link.c_str()) != 0) throw Exception("symlink failed");
+                       });
     };
     ASSERT_EQ(plant(victim, file), "ok");
     ASSERT_EQ(plant(FDirectory, sticky + "/folder"), "ok");
     for (const std::string& name : {file, sticky + "/folder/victim"}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW_MSG(Save("new", name), EFCreateError, "ファイル \"" + name + "\" を作成できません。Permission denied");
+        EXPECT_THROW_MSG(Save("new", name), EFCreateError,
+                         "ファイル \"" + name + "\" を作成できません。Permission denied");
         TMemoryStream stream;
-        EXPECT_THROW_MSG(stream.LoadFromFile(name), EFOpenError, "ファイル " + name + " は開けません。 Permission denied ");
+        EXPECT_THROW_MSG(stream.LoadFromFile(name), EFOpenError,
+                         "ファイル " + name + " は開けません。 Permission denied ");
     }
     EXPECT_EQ(ReadFile(victim), "secret");
     EXPECT_TRUE(fs::is_symlink(file));
@@ -348,9 +353,12 @@ TEST_F(StreamFiles, SaveAndLoadWorkInADirectoryDeeperThanPathMax) {
         });
         return saved + "\n" + loaded + "\n" + missing + "\n" + refused;
     });
-    for (; deep.size() <= 4200; deep += "/" + step) {}
-    EXPECT_EQ(report, "ok\nok deep\nEFOpenError: ファイル " + deep + "/BBB.dat は開けません。 No such file or directory \n"
-                      "EFCreateError: ファイル \"" + deep + "/CCC.dat\" を作成できません。Is a directory");
+    for (; deep.size() <= 4200; deep += "/" + step) {
+    }
+    EXPECT_EQ(report, "ok\nok deep\nEFOpenError: ファイル " + deep +
+                          "/BBB.dat は開けません。 No such file or directory \n"
+                          "EFCreateError: ファイル \"" +
+                          deep + "/CCC.dat\" を作成できません。Is a directory");
     // Removing a tree this deep takes a tool that walks it by descriptors.
     EXPECT_EQ(std::system(("rm -rf " + FDirectory + "/" + step).c_str()), 0);
 }

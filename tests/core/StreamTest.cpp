@@ -1,6 +1,6 @@
-#include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Stream.h"
 #include "TestSupport.h"
+#include "paneldesc/core/Errors.h"
 
 #include <gtest/gtest.h>
 

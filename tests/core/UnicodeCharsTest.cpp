@@ -47,10 +47,9 @@ TEST(UnicodeChars, BothFormsOfTheDecoderAgreeWithTheTableOfWellFormedSequences) 
         for (unsigned b1 = 0; b1 < 256; ++b1) {
             for (unsigned b2 : later) {
                 for (unsigned b3 : later) {
-                    const std::array<unsigned char, 4> bytes = {static_cast<unsigned char>(b0),
-                                                                static_cast<unsigned char>(b1),
-                                                                static_cast<unsigned char>(b2),
-                                                                static_cast<unsigned char>(b3)};
+                    const std::array<unsigned char, 4> bytes = {
+                        static_cast<unsigned char>(b0), static_cast<unsigned char>(b1), static_cast<unsigned char>(b2),
+                        static_cast<unsigned char>(b3)};
                     const TScalar expected = ReferenceDecode(bytes);
                     const TScalar actual = DecodeUtf8Word(bytes.data());
                     const TUtf8Step checked = DecodeUtf8(bytes.data(), bytes.data() + bytes.size());
@@ -77,8 +76,12 @@ TEST(UnicodeChars, LeadBytesCoverTheirCharacters) {
         unsigned Length;
         unsigned Covered;
     } cases[] = {
-        {"ASCII", 'a', 1, 0x1},       {"control", 0x0A, 1, 0x1},  {"two bytes", 0xC3, 2, 0x3},
-        {"three bytes", 0xE3, 3, 0x7}, {"four bytes", 0xF0, 4, 0xF}, {"never a lead", 0xFF, 1, 0x1},
+        {"ASCII", 'a', 1, 0x1},
+        {"control", 0x0A, 1, 0x1},
+        {"two bytes", 0xC3, 2, 0x3},
+        {"three bytes", 0xE3, 3, 0x7},
+        {"four bytes", 0xF0, 4, 0xF},
+        {"never a lead", 0xFF, 1, 0x1},
         {"a continuation byte", 0x80, 1, 0x1},
     };
     for (const auto& c : cases) {

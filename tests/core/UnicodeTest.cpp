@@ -94,9 +94,13 @@ TEST(Unicode, Utf16ToUtf8AndItsLengthAgree) {
         {"ASCII", u"Panel1", "Panel1"},
         {"two bytes", u"caf\u00E9", "caf\xC3\xA9"},
         {"three bytes", u"\u4FDD\u5B58", "\xE4\xBF\x9D\xE5\xAD\x98"},
-        {"pair", u"a\U0001F600b", "a\xF0\x9F\x98\x80" "b"},
+        {"pair", u"a\U0001F600b",
+         "a\xF0\x9F\x98\x80"
+         "b"},
         {"lone high at the end", std::u16string(u"a") + char16_t(0xD83D), "a\xEF\xBF\xBD"},
-        {"lone low", std::u16string(1, char16_t(0xDE00)) + u"b", "\xEF\xBF\xBD" "b"},
+        {"lone low", std::u16string(1, char16_t(0xDE00)) + u"b",
+         "\xEF\xBF\xBD"
+         "b"},
         {"high before ASCII", std::u16string(1, char16_t(0xD83D)) + u"x", "\xEF\xBF\xBDx"},
         {"two highs then a low", std::u16string{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)},
          "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
@@ -195,8 +199,8 @@ TEST(Unicode, TheTwoIdentifierRulesAgreeOnAsciiAndDifferBeyondIt) {
 
 TEST(Unicode, RandomBytesDecodeAsThePlainRuleSays) {
     std::mt19937 random(20260511);
-    const unsigned char typical[] = {'a', 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0,
-                                     0xE3, 0xED, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
+    const unsigned char typical[] = {'a',  0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2,
+                                     0xDF, 0xE0, 0xE3, 0xED, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5, 0xFF};
     for (int i = 0; i < 20000; ++i) {
         std::string bytes(random() % 24, 'x');
         for (char& b : bytes)

@@ -1,5 +1,5 @@
-#include "paneldesc/numbers/BigUnsigned.h"
 #include "paneldesc/numbers/DecimalPowers.h"
+#include "paneldesc/numbers/BigUnsigned.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -93,11 +93,17 @@ TEST(DecimalScan, KeepsNineteenSignificantDigitsAndThePowerOfTen) {
 
 TEST(DecimalScan, RefusesEveryOtherNotation) {
     const char* texts[] = {
-        "",     "-",     ".",     "-.",    "+1",     "1e",       "1E+",         "1E-",
-        "E5",   "1.2.3", "1..2",  "--1",   "1-2",    "1 ",       " 1",          "1x",
-        "1E5x", "1E5.",  "1Ee5",  "1E+-5", "1.5E 5", "12345678x", "0.0000000x", "123456789012345678901x",
-        "1.5E30x", "1.5E+", "1.5E-", "-.E5", "1.5e1.5", "1234567890123456.7890123456789x", "1\xb0", "\xb0\x31",
-        "12345678901234567890123456789012x",
+        "",          "-",          ".",
+        "-.",        "+1",         "1e",
+        "1E+",       "1E-",        "E5",
+        "1.2.3",     "1..2",       "--1",
+        "1-2",       "1 ",         " 1",
+        "1x",        "1E5x",       "1E5.",
+        "1Ee5",      "1E+-5",      "1.5E 5",
+        "12345678x", "0.0000000x", "123456789012345678901x",
+        "1.5E30x",   "1.5E+",      "1.5E-",
+        "-.E5",      "1.5e1.5",    "1234567890123456.7890123456789x",
+        "1\xb0",     "\xb0\x31",   "12345678901234567890123456789012x",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
@@ -108,7 +114,9 @@ TEST(DecimalScan, RefusesEveryOtherNotation) {
 
 // A token inside a longer text: the bytes around it must not count, whatever its length.
 TEST(DecimalScan, ReadsNothingOutsideItsText) {
-    const std::string line = "99999999.99999999" "1234567.25" "99999999.9999999";
+    const std::string line = "99999999.99999999"
+                             "1234567.25"
+                             "99999999.9999999";
     for (std::size_t length = 1; length <= 10; ++length) {
         std::string_view text = std::string_view(line).substr(17, length);
         SCOPED_TRACE(std::string(text));
@@ -154,13 +162,15 @@ std::string RandomToken(std::mt19937_64& random) {
         if (random() % 2 != 0) text += '-';
         for (std::size_t n = random() % 20; n > 0; --n) text += static_cast<char>('0' + random() % 10);
         if (random() % 4 != 0) text += '.';
-        for (std::size_t n = random() % 24; n > 0; --n) text += static_cast<char>(random() % 3 == 0 ? '0' : '0' + random() % 10);
+        for (std::size_t n = random() % 24; n > 0; --n)
+            text += static_cast<char>(random() % 3 == 0 ? '0' : '0' + random() % 10);
         if (random() % 3 == 0) {
             text += random() % 2 ? 'E' : 'e';
             if (random() % 3 == 0) text += '-';
             text.append(std::to_string(random() % 2000));
         }
-        if (random() % 16 == 0 && !text.empty()) text[random() % text.size()] = alphabet[random() % (sizeof alphabet - 1)];
+        if (random() % 16 == 0 && !text.empty())
+            text[random() % text.size()] = alphabet[random() % (sizeof alphabet - 1)];
         return text;
     }
     for (std::size_t n = random() % 36; n > 0; --n) text += alphabet[random() % (sizeof alphabet - 1)];

@@ -1,5 +1,5 @@
-#include "paneldesc/numbers/DecimalDigits.h"
 #include "paneldesc/numbers/FloatFormat.h"
+#include "paneldesc/numbers/DecimalDigits.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -50,8 +50,7 @@ TEST(FloatFormat, FixedFormHasEighteenDecimalsOfSixteenSignificantDigits) {
         {"1E20", D(1e20), "1E20"},
         {"1E16 needs seventeen digits", D(1e16), "1E16"},
         {"-1E20", D(-1e20), "-1E20"},
-        {"rounding that carries into a seventeenth digit", Ext(19999999999999999ull << 9, 16383 + 63 - 9 - 1),
-         "1E16"},
+        {"rounding that carries into a seventeenth digit", Ext(19999999999999999ull << 9, 16383 + 63 - 9 - 1), "1E16"},
         {"a tie at the sixteenth digit in scientific form", Ext(10000000000000005ull << 10, 16383 + 63 - 10),
          "1.000000000000001E16"},
         {"largest double", D(std::numeric_limits<double>::max()), "1.797693134862316E308"},
@@ -134,7 +133,9 @@ TEST(FloatFormat, AppendsBehindWhatIsThere) {
     AppendFixedFloat(out, D(1.5));
     AppendGeneralFloat(out, D(1.5), 15);
     AppendGeneralInteger(out, 7, 15);
-    EXPECT_EQ(out, "x = 1.500000000000000000" "1.5" "7");
+    EXPECT_EQ(out, "x = 1.500000000000000000"
+                   "1.5"
+                   "7");
 }
 
 TEST(LeadingDecimalDigits, ExactDigitsAndExponent) {
@@ -276,7 +277,8 @@ std::string ReferenceGeneral(const TDecimalDigits& d, bool negative, int precisi
     std::string digits = RoundedDigits(d, precision, exponent);
     if (digits.empty()) return "0";
     std::string text = negative ? "-" : "";
-    if (exponent >= -3 && exponent <= 0) return text + "0." + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
+    if (exponent >= -3 && exponent <= 0)
+        return text + "0." + std::string(static_cast<std::size_t>(-exponent), '0') + digits;
     if (exponent > 0 && exponent <= precision) {
         const auto before = static_cast<std::size_t>(exponent);
         if (digits.size() <= before) return text + digits + std::string(before - digits.size(), '0');
@@ -299,8 +301,8 @@ TEST(FloatFormat, GeneralFormOfManyValuesMatchesTheDigitByDigitReference) {
         if (!drawn) continue;
         const TExtended value = *drawn;
         const int precision = i % 4 == 0 ? 1 + static_cast<int>(random() % 16) : 15 + i % 2;
-        SCOPED_TRACE(testing::Message() << std::hex << value.Significand << " " << value.SignExponent << std::dec
-                                        << " " << precision);
+        SCOPED_TRACE(testing::Message() << std::hex << value.Significand << " " << value.SignExponent << std::dec << " "
+                                        << precision);
         const TDecimalDigits d =
             LeadingDecimalDigits(value.Significand, std::max(value.BiasedExponent(), 1) - 16383 - 63);
         ASSERT_EQ(FormatGeneralFloat(value, precision), ReferenceGeneral(d, value.Negative(), precision));
@@ -308,18 +310,29 @@ TEST(FloatFormat, GeneralFormOfManyValuesMatchesTheDigitByDigitReference) {
 }
 
 TEST(FloatFormat, GeneralFormOfManyIntegersMatchesTheDigitByDigitReference) {
-    const std::int64_t edges[] = {0, 1, -1, 9, 10, 99, 999999999999999, 1000000000000000, 9999999999999999,
-                                  99999999999999950, std::numeric_limits<std::int64_t>::max(),
+    const std::int64_t edges[] = {0,
+                                  1,
+                                  -1,
+                                  9,
+                                  10,
+                                  99,
+                                  999999999999999,
+                                  1000000000000000,
+                                  9999999999999999,
+                                  99999999999999950,
+                                  std::numeric_limits<std::int64_t>::max(),
                                   std::numeric_limits<std::int64_t>::min()};
     std::mt19937_64 random(5);
     for (int i = 0; i < 200000; ++i) {
-        std::int64_t value = i < static_cast<int>(std::size(edges)) ? edges[i]
-                                                                    : static_cast<std::int64_t>(random() >> (random() % 64));
+        std::int64_t value =
+            i < static_cast<int>(std::size(edges)) ? edges[i] : static_cast<std::int64_t>(random() >> (random() % 64));
         if (i % 2 && value != std::numeric_limits<std::int64_t>::min()) value = -value;
         const int precision = i % 3 == 0 ? 1 + static_cast<int>(random() % 16) : 15;
         SCOPED_TRACE(testing::Message() << value << " " << precision);
-        const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        ASSERT_EQ(FormatGeneralInteger(value, precision), ReferenceGeneral(LeadingDecimalDigits(magnitude), value < 0, precision));
+        const std::uint64_t magnitude =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        ASSERT_EQ(FormatGeneralInteger(value, precision),
+                  ReferenceGeneral(LeadingDecimalDigits(magnitude), value < 0, precision));
     }
 }
 
@@ -330,7 +343,7 @@ TEST(FloatFormat, FixedFormOfManyValuesMatchesTheDigitByDigitReference) {
     };
     const Case cases[] = {
         {"sixteen digits before the point", D(1234567890123456.0)},
-        {"sixteen nines and a half round up to 1E16", D(9999999999999999.0) },
+        {"sixteen nines and a half round up to 1E16", D(9999999999999999.0)},
         {"a tie below 1E-2", D(0.00500000000000000010408340855860842566)},
         {"nines that carry at the eighteenth decimal", D(0.0000009999999999999999)},
         {"a value just under half of the last decimal", D(4.9999999e-19)},

@@ -74,8 +74,7 @@ std::string ExactDecimal(unsigned __int128 value, int exponent) {
             rest = part % 1000000000;
         }
         while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
-        for (int k = 0; k < 9; ++k, rest /= 10)
-            digits.insert(digits.begin(), static_cast<char>('0' + rest % 10));
+        for (int k = 0; k < 9; ++k, rest /= 10) digits.insert(digits.begin(), static_cast<char>('0' + rest % 10));
     }
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     return digits + "E" + std::to_string(exponent < 0 ? exponent : 0);
@@ -133,8 +132,7 @@ struct TFormat {
     int minExponent;
     int maxExponent;
 };
-constexpr TFormat Formats[] = {
-    {"extended", 64, -16382, 16383}, {"double", 53, -1022, 1023}, {"single", 24, -126, 127}};
+constexpr TFormat Formats[] = {{"extended", 64, -16382, 16383}, {"double", 53, -1022, 1023}, {"single", 24, -126, 127}};
 
 // The texts around one binary value of the format: the value, the halfway point to its upper neighbour, and
 // both cut to few and many digits on either side.
@@ -198,15 +196,18 @@ TEST(FloatParseAgreement, RandomDecimalsOverTheRangeOfEveryKind) {
         int minExponent, maxExponent;
     };
     const Case cases[] = {
-        {"extended", -5000, 4960}, {"double", -360, 330},  {"single", -70, 50},
-        {"currency", -45, 25},     {"writer's", -22, 20}, {"near the ends of extended", 4900, 4935},
+        {"extended", -5000, 4960},
+        {"double", -360, 330},
+        {"single", -70, 50},
+        {"currency", -45, 25},
+        {"writer's", -22, 20},
+        {"near the ends of extended", 4900, 4935},
         {"near the smallest extended", -4990, -4940},
     };
     std::mt19937_64 random(Seed(11));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int i = 0; i < 4000 * Scale(); ++i)
-            ExpectAgreement(RandomDecimal(random, c.minExponent, c.maxExponent));
+        for (int i = 0; i < 4000 * Scale(); ++i) ExpectAgreement(RandomDecimal(random, c.minExponent, c.maxExponent));
     }
 }
 
@@ -242,11 +243,39 @@ TEST(FloatParseAgreement, MalformedAndOddTexts) {
         ExpectAgreement(text);
     }
     const char* texts[] = {
-        "", "-", ".", "-.", "E5", "1E", "1e+", "1E-", "1E+5x", "1x", " 1", "1 ", "+1", "1..2", "1.2.3", "--1",
-        "0E99999999999999999999", "1E99999999999999999999", "1E-99999999999999999999", "0.0000", "-0", "000",
-        "9223372036854775807.5", "-9223372036854775808.5", "18446744073709551615", "18446744073709551616",
-        "1189731495357232E4917", "1.189731495357233E4932", "179769313486232E294", "3.40282346638529E38",
-        "9.22337203685478E18", "9223372036854780000.5", "1.18973149535723176502E4932",
+        "",
+        "-",
+        ".",
+        "-.",
+        "E5",
+        "1E",
+        "1e+",
+        "1E-",
+        "1E+5x",
+        "1x",
+        " 1",
+        "1 ",
+        "+1",
+        "1..2",
+        "1.2.3",
+        "--1",
+        "0E99999999999999999999",
+        "1E99999999999999999999",
+        "1E-99999999999999999999",
+        "0.0000",
+        "-0",
+        "000",
+        "9223372036854775807.5",
+        "-9223372036854775808.5",
+        "18446744073709551615",
+        "18446744073709551616",
+        "1189731495357232E4917",
+        "1.189731495357233E4932",
+        "179769313486232E294",
+        "3.40282346638529E38",
+        "9.22337203685478E18",
+        "9223372036854780000.5",
+        "1.18973149535723176502E4932",
         "1.18973149535723176503E4932",
     };
     for (const char* text : texts) ExpectAgreement(text);

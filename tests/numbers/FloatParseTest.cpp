@@ -1,7 +1,7 @@
-#include "paneldesc/numbers/FloatFormat.h"
 #include "paneldesc/numbers/FloatParse.h"
-#include "paneldesc/core/Errors.h"
 #include "TestSupport.h"
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/numbers/FloatFormat.h"
 
 #include <cfloat>
 #include <cmath>
@@ -120,9 +120,12 @@ TEST(FloatParse, DoubleAndSingleValuesAreExact) {
         std::uint32_t bits;
     };
     const SingleCase singles[] = {
-        {"1.5", 0x3FC00000},         {"0.1", 0x3DCCCCCD},
-        {"0.100000001490116", 0x3DCCCCCD}, {"3.4028235E38", 0x7F7FFFFF},
-        {"1.40129846E-45", 1},       {"16777217", 0x4B800000},
+        {"1.5", 0x3FC00000},
+        {"0.1", 0x3DCCCCCD},
+        {"0.100000001490116", 0x3DCCCCCD},
+        {"3.4028235E38", 0x7F7FFFFF},
+        {"1.40129846E-45", 1},
+        {"16777217", 0x4B800000},
         {"-1E-50", 0x80000000},
         {"16777217.000000000000000000", 0x4B800000},
         {"16777219.0000", 0x4B800002},
@@ -208,20 +211,43 @@ TEST(FloatParse, CurrencyIsTheRoundedCountWithHalvesAwayFromZero) {
 // bounds the result is the correctly rounded one (the C library's conversions serve as the check).
 TEST(FloatParse, ShortNotationsRoundLikeTheGeneralPath) {
     const char* texts[] = {
-        "1234567890123456789",      "12345678901234567891",   "9999999999999999999",     "1E27",
-        "1E28",                     "1E-27",                  "1E-28",                   "9999999999999999999E27",
-        "9999999999999999999E-27",  "79034.719982332700000000", "-0.000138080858052309", "0.100000001490116",
-        "16777217",                 "16777216.5",             "9007199254740993",        "9007199254740992.5",
-        "4.51874870854851E-10",     "45029.1599625683",       "3.4028235E38",            "1.17549435E-38",
-        "2.2250738585072014E-308",  "-0.0",                   "0.5E1",                   "00012.5000",
-        ".5",                       "1.",                     "7E-27",                   "123456789012345678E-27",
+        "1234567890123456789",
+        "12345678901234567891",
+        "9999999999999999999",
+        "1E27",
+        "1E28",
+        "1E-27",
+        "1E-28",
+        "9999999999999999999E27",
+        "9999999999999999999E-27",
+        "79034.719982332700000000",
+        "-0.000138080858052309",
+        "0.100000001490116",
+        "16777217",
+        "16777216.5",
+        "9007199254740993",
+        "9007199254740992.5",
+        "4.51874870854851E-10",
+        "45029.1599625683",
+        "3.4028235E38",
+        "1.17549435E-38",
+        "2.2250738585072014E-308",
+        "-0.0",
+        "0.5E1",
+        "00012.5000",
+        ".5",
+        "1.",
+        "7E-27",
+        "123456789012345678E-27",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_EQ(DoubleBits(ParseDouble(text)), DoubleBits(std::strtod(text, nullptr)));
         float single = std::strtof(text, nullptr);
-        if (std::isinf(single)) EXPECT_THROW(ParseSingle(text), EConvertError);
-        else EXPECT_EQ(SingleBits(ParseSingle(text)), SingleBits(single));
+        if (std::isinf(single))
+            EXPECT_THROW(ParseSingle(text), EConvertError);
+        else
+            EXPECT_EQ(SingleBits(ParseSingle(text)), SingleBits(single));
     }
 }
 
@@ -258,15 +284,19 @@ TEST(FloatParse, AgreesWithTheCLibraryOnRandomDecimals) {
         std::string text = i % 2 ? RandomDecimal(random, -340, 330) : RandomDecimal(random, -22, 20, 19);
         SCOPED_TRACE(text);
         double expected = std::strtod(text.c_str(), nullptr);
-        if (std::isinf(expected)) EXPECT_THROW(ParseDouble(text), EConvertError);
-        else EXPECT_EQ(DoubleBits(ParseDouble(text)), DoubleBits(expected));
+        if (std::isinf(expected))
+            EXPECT_THROW(ParseDouble(text), EConvertError);
+        else
+            EXPECT_EQ(DoubleBits(ParseDouble(text)), DoubleBits(expected));
     }
     for (int i = 0; i < 6000; ++i) {
         std::string text = i % 2 ? RandomDecimal(random, -60, 40) : RandomDecimal(random, -22, 20, 19);
         SCOPED_TRACE(text);
         float expected = std::strtof(text.c_str(), nullptr);
-        if (std::isinf(expected)) EXPECT_THROW(ParseSingle(text), EConvertError);
-        else EXPECT_EQ(SingleBits(ParseSingle(text)), SingleBits(expected));
+        if (std::isinf(expected))
+            EXPECT_THROW(ParseSingle(text), EConvertError);
+        else
+            EXPECT_EQ(SingleBits(ParseSingle(text)), SingleBits(expected));
     }
     if constexpr (LDBL_MANT_DIG == 64) {
         for (int i = 0; i < 6000; ++i) {

@@ -24,10 +24,8 @@ struct TSeenBox {
 void ReadBoxSoon(TSeenBox& seen) {
     QTimer::singleShot(0, [&seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        seen = {true,        box->windowTitle(),     box->text(),
-                box->icon(), box->standardButtons(), box->parentWidget()};
+        if (box == nullptr) return;
+        seen = {true, box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->parentWidget()};
         box->button(QMessageBox::Ok)->click();
     });
 }
@@ -49,8 +47,7 @@ std::exception_ptr Nested(const char* outer, const char* inner) {
 class TFailingWidget : public QWidget {
 protected:
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::User)
-            throw EInvalidOperation("イベントの処理に失敗しました");
+        if (event->type() == QEvent::User) throw EInvalidOperation("イベントの処理に失敗しました");
         return QWidget::event(event);
     }
 };
@@ -119,9 +116,7 @@ TEST_F(TErrorDisplayTest, AForeignErrorGoesToTheFatalErrorBoxAndTheProgramGoesOn
     EXPECT_TRUE(Window->isVisible());
 }
 
-TEST_F(TErrorDisplayTest, TheApplicationTitleComesFromTheProgramFile) {
-    EXPECT_EQ(Application->Title(), "qt_tests");
-}
+TEST_F(TErrorDisplayTest, TheApplicationTitleComesFromTheProgramFile) { EXPECT_EQ(Application->Title(), "qt_tests"); }
 
 TEST(StartupErrorBox, ShowsTheTextUnderTheApplicationErrorCaption) {
     TSeenBox seen;

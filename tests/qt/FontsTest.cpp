@@ -18,8 +18,7 @@ int MissingGlyphs(const QString& text, const QFont& font) {
     layout.endLayout();
     int missing = 0;
     for (const QGlyphRun& run : layout.glyphRuns())
-        for (quint32 index : run.glyphIndexes())
-            missing += index == 0 ? 1 : 0;
+        for (quint32 index : run.glyphIndexes()) missing += index == 0 ? 1 : 0;
     return missing;
 }
 
@@ -37,8 +36,7 @@ TEST(Fonts, MemoFontResolvesToAFixedPitchFace) {
 }
 
 TEST(Fonts, CaptionsHaveNoMissingGlyphs) {
-    const char* const captions[] = {"保存",  "読み出し", "Panel1",
-                                    "Form1", "Memo1",    "アプリケーション エラー"};
+    const char* const captions[] = {"保存", "読み出し", "Panel1", "Form1", "Memo1", "アプリケーション エラー"};
     for (const char* caption : captions) {
         SCOPED_TRACE(caption);
         EXPECT_EQ(MissingGlyphs(QString::fromUtf8(caption), FontOfHeight(WindowFontFamily(), 11)), 0);
@@ -64,7 +62,6 @@ TEST(Fonts, TextHeightIsTheRoundedWinAscentPlusWinDescent) {
 }
 
 TEST(Fonts, ScreenDensityIsTheConfiguredOne) {
-    if (ExpectedScreenDensity() == 0)
-        GTEST_SKIP() << "no screen configuration named";
+    if (ExpectedScreenDensity() == 0) GTEST_SKIP() << "no screen configuration named";
     EXPECT_EQ(ScreenPixelsPerInch(), ExpectedScreenDensity());
 }

@@ -35,9 +35,7 @@ void TakeOwnOptions(int& argc, char** argv) {
 
 } // namespace
 
-int ExpectedScreenDensity() {
-    return ExpectedDensity;
-}
+int ExpectedScreenDensity() { return ExpectedDensity; }
 
 int main(int argc, char** argv) {
     // Only the layout's own scaling may change sizes, as in the program.

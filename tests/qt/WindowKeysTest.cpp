@@ -27,9 +27,7 @@ protected:
     TPresses Presses;
 };
 
-TEST_F(TWindowKeysTest, FirstFocusIsTheFirstTabStop) {
-    EXPECT_EQ(FocusedControl(), Form->Button1);
-}
+TEST_F(TWindowKeysTest, FirstFocusIsTheFirstTabStop) { EXPECT_EQ(FocusedControl(), Form->Button1); }
 
 TEST_F(TWindowKeysTest, TabAndArrowsMoveTheFocusInTabOrder) {
     struct Case {

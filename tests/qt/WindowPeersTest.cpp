@@ -21,8 +21,7 @@ const TExpectedLayout ExpectedLayouts[] = {
 
 const TExpectedLayout* ExpectedLayout() {
     for (const auto& layout : ExpectedLayouts)
-        if (layout.PixelsPerInch == ScreenPixelsPerInch())
-            return &layout;
+        if (layout.PixelsPerInch == ScreenPixelsPerInch()) return &layout;
     return nullptr;
 }
 
@@ -82,8 +81,7 @@ TEST_F(TWindowTest, MemoShowsItsLineInItsOwnFixedPitchFont) {
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(memo->tabChangesFocus());
-    EXPECT_EQ(memo->palette().color(QPalette::Base).rgb(),
-              QApplication::palette().color(QPalette::Base).rgb());
+    EXPECT_EQ(memo->palette().color(QPalette::Base).rgb(), QApplication::palette().color(QPalette::Base).rgb());
 }
 
 TEST_F(TWindowTest, PeersFollowTheChangesOfTheirControls) {
@@ -103,10 +101,8 @@ TEST_F(TWindowTest, PeersFollowTheChangesOfTheirControls) {
          [&] { return static_cast<QPlainTextEdit*>(WidgetOf(Form->Memo1))->toPlainText() == "a\nb\n"; }},
         {"panel font", [&] { Form->Panel1->Font().SetHeight(-20); },
          [&] { return WidgetOf(Form->Panel1)->font().pixelSize() == 20; }},
-        {"panel hidden", [&] { Form->Panel1->SetVisible(false); },
-         [&] { return WidgetOf(Form->Panel1)->isHidden(); }},
-        {"panel shown", [&] { Form->Panel1->SetVisible(true); },
-         [&] { return WidgetOf(Form->Panel1)->isVisible(); }},
+        {"panel hidden", [&] { Form->Panel1->SetVisible(false); }, [&] { return WidgetOf(Form->Panel1)->isHidden(); }},
+        {"panel shown", [&] { Form->Panel1->SetVisible(true); }, [&] { return WidgetOf(Form->Panel1)->isVisible(); }},
         {"disabled button", [&] { Form->Button2->SetEnabled(false); },
          [&] { return !WidgetOf(Form->Button2)->isEnabled(); }},
         {"window client size", [&] { Form->SetClientWidth(300); }, [&] { return Window->width() == 300; }},
@@ -124,8 +120,7 @@ TEST_F(TWindowTest, StackingFollowsTheControlOrder) {
     auto lastChild = [&] {
         const QObjectList& children = Window->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (auto* widget = qobject_cast<QWidget*>(*it);
-                widget != nullptr && TControlPeer::OfWidget(widget))
+            if (auto* widget = qobject_cast<QWidget*>(*it); widget != nullptr && TControlPeer::OfWidget(widget))
                 return widget;
         return static_cast<QWidget*>(nullptr);
     };
@@ -165,8 +160,7 @@ TEST_F(TWindowTest, FirstShowCentresTheWindowOnThePrimaryScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     ShowWindow();
     const QRect frame = Window->frameGeometry();
-    EXPECT_EQ(frame.topLeft(),
-              QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
+    EXPECT_EQ(frame.topLeft(), QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
     EXPECT_EQ(QPoint(Form->GetLeft(), Form->GetTop()), frame.topLeft());
     EXPECT_NE(frame.topLeft(), QPoint(423, 181));
 }
@@ -249,8 +243,7 @@ TEST_F(TWindowTest, APanelShowingTheWindowsBackgroundHidesTheControlsBelowIt) {
     auto otherPixels = [&](const QRect& area) {
         int count = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += image.pixel(x, y) != background ? 1 : 0;
+            for (int x = area.left(); x <= area.right(); ++x) count += image.pixel(x, y) != background ? 1 : 0;
         return count;
     };
     struct Case {
@@ -266,8 +259,7 @@ TEST_F(TWindowTest, APanelShowingTheWindowsBackgroundHidesTheControlsBelowIt) {
         if (!under.isEmpty()) {
             EXPECT_EQ(otherPixels(under), 0);
         }
-        const QRect outside =
-            button.intersected(QRect(0, covered.bottom() + 1, Window->width(), Window->height()));
+        const QRect outside = button.intersected(QRect(0, covered.bottom() + 1, Window->width(), Window->height()));
         if (!outside.isEmpty()) {
             EXPECT_GT(otherPixels(outside), 20);
         }

@@ -1,9 +1,9 @@
-#include "paneldesc/textwriter/BinaryToText.h"
+#include "TestSupport.h"
 #include "paneldesc/binary/BinaryWriter.h"
-#include "paneldesc/textreader/TextToBinary.h"
 #include "paneldesc/binary/ValueType.h"
 #include "paneldesc/core/Unicode.h"
-#include "TestSupport.h"
+#include "paneldesc/textreader/TextToBinary.h"
+#include "paneldesc/textwriter/BinaryToText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,13 +117,15 @@ private:
     }
 
     void Integer() {
-        static const std::int64_t samples[] = {0, 1, -1, 127, 128, -128, -129, 32767, 32768, -32768, -32769,
-                                               2147483647, 2147483648LL, -2147483648LL, -2147483649LL,
-                                               INT64_MAX, INT64_MIN, 16744448};
+        static const std::int64_t samples[] = {
+            0,      1,      -1,         127,          128,           -128,          -129,      32767,     32768,
+            -32768, -32769, 2147483647, 2147483648LL, -2147483648LL, -2147483649LL, INT64_MAX, INT64_MIN, 16744448};
         std::int64_t value = Chance(50) ? samples[Below(18)] : static_cast<std::int64_t>(FRandom()) >> Below(64);
         // Any kind that holds the value may stand in the original.
-        int smallest = value >= -128 && value <= 127 ? 0 : value >= -32768 && value <= 32767 ? 1
-                     : value >= INT32_MIN && value <= INT32_MAX ? 2 : 3;
+        int smallest = value >= -128 && value <= 127              ? 0
+                       : value >= -32768 && value <= 32767        ? 1
+                       : value >= INT32_MIN && value <= INT32_MAX ? 2
+                                                                  : 3;
         switch (smallest + Below(4 - smallest)) {
         case 0:
             Original.WriteValueType(TValueType::vaInt8);
@@ -170,7 +172,8 @@ private:
             return;
         }
         case 2: {
-            auto value = static_cast<float>(std::ldexp(static_cast<double>(Below(1 << 20)) - (1 << 19), Below(20) - 10));
+            auto value =
+                static_cast<float>(std::ldexp(static_cast<double>(Below(1 << 20)) - (1 << 19), Below(20) - 10));
             Both([&](TBinaryWriter& w) {
                 w.WriteValueType(TValueType::vaSingle);
                 w.WriteSingle(value);
@@ -261,7 +264,8 @@ private:
     }
 
     void Fixed(bool listItem) {
-        static const TValueType kinds[] = {TValueType::vaFalse, TValueType::vaTrue, TValueType::vaNil, TValueType::vaNull};
+        static const TValueType kinds[] = {TValueType::vaFalse, TValueType::vaTrue, TValueType::vaNil,
+                                           TValueType::vaNull};
         TValueType kind = kinds[Below(listItem ? 3 : 4)];
         Both([&](TBinaryWriter& w) { w.WriteValueType(kind); });
     }
@@ -377,7 +381,8 @@ TEST(RoundTrip, FloatingNumbersOfFullPrecisionSettleAfterOneReading) {
         // vaDouble reads back as vaExtended, within the 16 printed digits; the fixed-point form keeps 18 decimals
         // at most, so that values below 5E-19 read back as 0.
         ASSERT_EQ(first[first.size() - 13], static_cast<char>(TValueType::vaExtended));
-        double back = TExtended::FromBytes(reinterpret_cast<const std::uint8_t*>(first.data() + first.size() - 12)).ToDouble();
+        double back =
+            TExtended::FromBytes(reinterpret_cast<const std::uint8_t*>(first.data() + first.size() - 12)).ToDouble();
         EXPECT_LE(std::fabs(back - value), std::max(std::fabs(value) * 5e-16, 5e-19));
 
         settle(WithValue([&](TBinaryWriter& w) {
@@ -451,7 +456,8 @@ TEST(RoundTrip, LongClassNamesKeepTheirHeader) {
         SCOPED_TRACE(length);
         std::string text = "object A: T" + std::string(length - 1, 'n') + "\r\n  P = 1\r\nend\r\n";
         std::string binary = ToBinary(text);
-        std::string cut = "object A: T" + std::string(std::min<std::size_t>(length, 255) - 1, 'n') + "\r\n  P = 1\r\nend\r\n";
+        std::string cut =
+            "object A: T" + std::string(std::min<std::size_t>(length, 255) - 1, 'n') + "\r\n  P = 1\r\nend\r\n";
         EXPECT_EQ(ToText(binary), cut);
         EXPECT_EQ(ToBinary(cut), binary);
     }

@@ -1,7 +1,7 @@
 // Hostile texts: each ends in its clear error or its result, without reading much, allocating much or crashing.
 #include "paneldesc/binary/BinaryReader.h"
-#include "paneldesc/textreader/TextToBinary.h"
 #include "paneldesc/core/Errors.h"
+#include "paneldesc/textreader/TextToBinary.h"
 
 #include "TestSupport.h"
 

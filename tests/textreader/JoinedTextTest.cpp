@@ -35,8 +35,8 @@ void ExpectSameCharacters(std::u16string_view units) {
 
 TEST(JoinedText, CarriesTheCharactersOfItsUnits) {
     const std::u16string cases[] = {
-        u"", u"Panel", u"caf\u00E9", u"\u4FDD\u5B58", u"\xD83D\xDE00", u"a\xD83D", u"\xDE00z", u"\xDE00\xD83D",
-        u"\xD83D\xD83D\xDE00", u"\xFFFF\x07FF\x0800\x0080\x007F",
+        u"",        u"Panel",   u"caf\u00E9",    u"\u4FDD\u5B58",       u"\xD83D\xDE00",
+        u"a\xD83D", u"\xDE00z", u"\xDE00\xD83D", u"\xD83D\xD83D\xDE00", u"\xFFFF\x07FF\x0800\x0080\x007F",
     };
     for (const auto& units : cases) ExpectSameCharacters(units);
 }
@@ -44,7 +44,8 @@ TEST(JoinedText, CarriesTheCharactersOfItsUnits) {
 TEST(JoinedText, AgreesWithTheUtf16ConversionOnRandomUnits) {
     std::mt19937 random(20261220);
     // Mostly the edges of each sequence length and the surrogate ranges.
-    const char16_t edges[] = {0x0000, 0x007F, 0x0080, 0x07FF, 0x0800, 0xD7FF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
+    const char16_t edges[] = {0x0000, 0x007F, 0x0080, 0x07FF, 0x0800, 0xD7FF,
+                              0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
     for (int round = 0; round < 20000; ++round) {
         std::u16string units(random() % 12, u'\0');
         for (char16_t& unit : units)

@@ -1,14 +1,14 @@
-#include "paneldesc/binary/BinaryWriter.h"
 #include "paneldesc/textreader/TextToBinary.h"
+#include "TestSupport.h"
+#include "paneldesc/binary/BinaryWriter.h"
 #include "paneldesc/binary/ValueType.h"
 #include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/core/Errors.h"
-#include "TestSupport.h"
 
+#include "IllFormedUtf8.h"
+#include "paneldesc/core/Unicode.h"
 #include <algorithm>
 #include <cstring>
-#include "paneldesc/core/Unicode.h"
-#include "IllFormedUtf8.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -59,8 +59,8 @@ TEST(ConvertTextToBinary, ReadsThePanelInItsDesignState) {
     std::string expected = Signature + Short("TPanel") + Short("Panel1") + Short("Left") + Bytes({3, 0x90, 0}) +
                            Short("Top") + Bytes({2, 16}) + Short("Width") + Bytes({2, 114}) + Short("Height") +
                            Bytes({2, 89}) + Short("Caption") + Bytes({6}) + Short("Panel1") + Short("Color") +
-                           Bytes({4, 0x00, 0x80, 0xFF, 0}) +
-                           Short("ParentBackground") + Bytes({8}) + Short("TabOrder") + Bytes({2, 2}) + Bytes({0, 0});
+                           Bytes({4, 0x00, 0x80, 0xFF, 0}) + Short("ParentBackground") + Bytes({8}) +
+                           Short("TabOrder") + Bytes({2, 2}) + Bytes({0, 0});
     EXPECT_EQ(Convert(text), expected);
 }
 
@@ -98,15 +98,17 @@ TEST(ConvertTextToBinary, ReadsHeadersFlagsAndChildren) {
     const std::string ends = Bytes({0, 0});
     const Case cases[] = {
         {"nameless", "object TPanel\nend", Signature + Short("TPanel") + Short("") + ends},
-        {"child position", "object Panel1: TPanel [3]\nend", Signature + Bytes({0xF2, 2, 3}) + Short("TPanel") + Short("Panel1") + ends},
+        {"child position", "object Panel1: TPanel [3]\nend",
+         Signature + Bytes({0xF2, 2, 3}) + Short("TPanel") + Short("Panel1") + ends},
         {"child position 0", "object TA [0] end", Signature + Bytes({0xF2, 2, 0}) + Short("TA") + Short("") + ends},
-        {"large child position", "object TA [40000] end", Signature + Bytes({0xF2, 4, 0x40, 0x9C, 0, 0}) + Short("TA") + Short("") + ends},
+        {"large child position", "object TA [40000] end",
+         Signature + Bytes({0xF2, 4, 0x40, 0x9C, 0, 0}) + Short("TA") + Short("") + ends},
         {"negative child position dropped", "object A: TA [-1] end", Signature + Short("TA") + Short("A") + ends},
         {"inherited", "inherited A: TA end", Signature + Bytes({0xF1}) + Short("TA") + Short("A") + ends},
         {"inline", "INLINE A: TA end", Signature + Bytes({0xF4}) + Short("TA") + Short("A") + ends},
-        {"inherited with position", "Inherited A: TA [1] end", Signature + Bytes({0xF3, 2, 1}) + Short("TA") + Short("A") + ends},
-        {"children",
-         "object A: TA\n  X = 1\n  object B: TB\n    Y = 2\n  end\n  inline C: TC\n  end\nend",
+        {"inherited with position", "Inherited A: TA [1] end",
+         Signature + Bytes({0xF3, 2, 1}) + Short("TA") + Short("A") + ends},
+        {"children", "object A: TA\n  X = 1\n  object B: TB\n    Y = 2\n  end\n  inline C: TC\n  end\nend",
          Signature + Short("TA") + Short("A") + Short("X") + Bytes({2, 1, 0}) + Short("TB") + Short("B") + Short("Y") +
              Bytes({2, 2, 0, 0}) + Bytes({0xF4}) + Short("TC") + Short("C") + Bytes({0, 0}) + Bytes({0})},
         {"dotted property names", "object A: TA Font.Name = x Font . Style . Bold = y end",
@@ -119,12 +121,15 @@ TEST(ConvertTextToBinary, ReadsHeadersFlagsAndChildren) {
         // Its length byte would read as a flags byte: a flags byte without flags goes first.
         {"class name of 240 bytes", "object T" + std::string(239, 'n') + " end",
          Signature + Bytes({0xF0}) + Short("T" + std::string(239, 'n')) + Short("") + ends},
-        {"long names cut to 255 bytes", "object A: T" + std::string(300, 'n') + " P" + std::string(300, 'p') + " = v" + std::string(300, 'v') + " end",
-         Signature + Bytes({0xF0}) + Short("T" + std::string(254, 'n')) + Short("A") + Short("P" + std::string(254, 'p')) + Bytes({7}) +
-             Short("v" + std::string(254, 'v')) + ends},
-        {"a long name cut at a whole character, with its value on its line", Bom + "object A: TA\n  " + Repeat("é", 150) + " = 1\nend",
+        {"long names cut to 255 bytes",
+         "object A: T" + std::string(300, 'n') + " P" + std::string(300, 'p') + " = v" + std::string(300, 'v') + " end",
+         Signature + Bytes({0xF0}) + Short("T" + std::string(254, 'n')) + Short("A") +
+             Short("P" + std::string(254, 'p')) + Bytes({7}) + Short("v" + std::string(254, 'v')) + ends},
+        {"a long name cut at a whole character, with its value on its line",
+         Bom + "object A: TA\n  " + Repeat("é", 150) + " = 1\nend",
          Signature + Short("TA") + Short("A") + Short(Repeat("é", 127)) + Bytes({2, 1}) + ends},
-        {"a long name cut at a whole character, with its value below", Bom + "object A: TA\n  " + Repeat("é", 150) + "\n  = 1\nend",
+        {"a long name cut at a whole character, with its value below",
+         Bom + "object A: TA\n  " + Repeat("é", 150) + "\n  = 1\nend",
          Signature + Short("TA") + Short("A") + Short(Repeat("é", 127)) + Bytes({2, 1}) + ends},
     };
     for (const auto& c : cases) {
@@ -200,17 +205,18 @@ TEST(ConvertTextToBinary, StringsTakeTheKindOfTheirContent) {
         {"mostly ASCII", "'ab'#233", Bytes({20, 4, 0, 0, 0}) + "ab\xC3\xA9"},
         {"lone surrogate kept in UTF-16", "#55357", Bytes({18, 1, 0, 0, 0, 0x3D, 0xD8})},
         {"lone surrogate in UTF-8 is U+FFFD", "'abc'#55357", Bytes({20, 6, 0, 0, 0}) + "abc\xEF\xBF\xBD"},
-        {"surrogate pair joined", "'abcd'#55357 + #56832",
-         Bytes({20, 8, 0, 0, 0}) + "abcd\xF0\x9F\x98\x80"},
+        {"surrogate pair joined", "'abcd'#55357 + #56832", Bytes({20, 8, 0, 0, 0}) + "abcd\xF0\x9F\x98\x80"},
         {"long ASCII", "'" + std::string(200, 'x') + "' + '" + std::string(100, 'y') + "'",
          Bytes({12, 0x2C, 1, 0, 0}) + std::string(200, 'x') + std::string(100, 'y')},
     });
 }
 
 TEST(ConvertTextToBinary, StringsBehindTheMarkAreUtf8) {
-    EXPECT_EQ(Convert(Bom + PropertyText("'\xC3\xA9t\xC3\xA9'")), PropertyBinary(Bytes({20, 5, 0, 0, 0}) + "\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(Convert(Bom + PropertyText("'\xC3\xA9t\xC3\xA9'")),
+              PropertyBinary(Bytes({20, 5, 0, 0, 0}) + "\xC3\xA9t\xC3\xA9"));
     EXPECT_EQ(Convert(Bom + PropertyText("'x\x80'")), PropertyBinary(Bytes({18, 2, 0, 0, 0, 'x', 0, 0xFD, 0xFF})));
-    EXPECT_EQ(Convert(Bom + PropertyText("'abc\xE5\x90'")), PropertyBinary(Bytes({20, 6, 0, 0, 0}) + "abc\xEF\xBF\xBD"));
+    EXPECT_EQ(Convert(Bom + PropertyText("'abc\xE5\x90'")),
+              PropertyBinary(Bytes({20, 6, 0, 0, 0}) + "abc\xEF\xBF\xBD"));
 }
 
 // An ill-formed string gives the binary of the well-formed one that holds its replacements.
@@ -234,7 +240,8 @@ TEST(ConvertTextToBinary, ListsCollectionsSetsAndBinary) {
         {"list", "(\r\n    1\r\n    'a' (x))", Bytes({1, 2, 1, 6, 1, 'a', 1, 7, 1, 'x', 0, 0})},
         {"empty collection", "<>", Bytes({14, 0})},
         {"collection",
-         "<\r\n    item\r\n      Width = 50\r\n    end\r\n    ITEM [2]\r\n      Width = 60\r\n    End\r\n    item [-1] end>",
+         "<\r\n    item\r\n      Width = 50\r\n    end\r\n    ITEM [2]\r\n      Width = 60\r\n    End\r\n    item [-1] "
+         "end>",
          Bytes({14, 1}) + Short("Width") + Bytes({2, 50, 0}) + Bytes({2, 2, 1}) + Short("Width") + Bytes({2, 60, 0}) +
              Bytes({1, 0, 0})},
         {"item index -2 kept", "<item [-2] end>", Bytes({14, 2, 0xFE, 1, 0, 0})},
@@ -252,16 +259,19 @@ TEST(ConvertTextToBinary, ListsCollectionsSetsAndBinary) {
 TEST(ConvertTextToBinary, SetMembersAreStoredInTheAnsiCodePage) {
     {
         TAnsiCodePagePin pin("windows-1252");
-        EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é']")), PropertyBinary(Bytes({11}) + Short("\xE9t\xE9") + Short("#233") + Bytes({0})));
+        EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é']")),
+                  PropertyBinary(Bytes({11}) + Short("\xE9t\xE9") + Short("#233") + Bytes({0})));
     }
     {
         TAnsiCodePagePin pin("Shift_JIS");
-        EXPECT_EQ(Convert(Bom + PropertyText("[名前, 'あ']")), PropertyBinary(Bytes({11}) + Short("\x96\xBC\x91\x4F") + Short("#130") + Bytes({0})));
+        EXPECT_EQ(Convert(Bom + PropertyText("[名前, 'あ']")),
+                  PropertyBinary(Bytes({11}) + Short("\x96\xBC\x91\x4F") + Short("#130") + Bytes({0})));
     }
     {
         TAnsiCodePagePin pin("UTF-8");
         EXPECT_EQ(Convert(Bom + PropertyText("[été, 'é', #128, '€', #204451]")),
-                  PropertyBinary(Bytes({11}) + Short("été") + Short("#233") + Short("#128") + Short("#226") + Short("#225") + Bytes({0})));
+                  PropertyBinary(Bytes({11}) + Short("été") + Short("#233") + Short("#128") + Short("#226") +
+                                 Short("#225") + Bytes({0})));
     }
 }
 
@@ -295,16 +305,19 @@ TEST(ConvertTextToBinary, ReportsGrammarErrorsWithTheirLine) {
         {"end of text in the properties", "object A: TA\n  Left = 1\n", "3 行で 識別子が必要です"},
         {"end of text in the children", "object A: TA\n  object B: TB\n  end\n", "4 行で OBJECT が必要です"},
         {"property after a child", "object A: TA object B: TB end Left = 1 end", "1 行で OBJECT が必要です"},
-        {"property after a child, laid out", "object A: TA\n  object B: TB\n  end\n  Left = 1\nend", "4 行で OBJECT が必要です"},
+        {"property after a child, laid out", "object A: TA\n  object B: TB\n  end\n  Left = 1\nend",
+         "4 行で OBJECT が必要です"},
         {"two strings", "object A: TA\n  S = 'a' 'b'\nend", "2 行で 識別子が必要です"},
         {"no string behind +", "object A: TA\n  S = 'a' +\n  1\nend", "3 行で 文字列が必要です"},
         {"end of text behind +", "object A: TA\n  S = 'a' +", "2 行で 文字列が必要です"},
-        {"unterminated string", "object A: TA\n  Left = 1\n  Caption = 'abc\n  Top = 2\nend", "3 行で 文字列定数が無効です"},
+        {"unterminated string", "object A: TA\n  Left = 1\n  Caption = 'abc\n  Top = 2\nend",
+         "3 行で 文字列定数が無効です"},
         {"no value", "object A: TA\n  Left = )\nend", "2 行で プロパティ値が無効です"},
         {"end of text for a value", "object A: TA\n  Left =\n", "3 行で プロパティ値が無効です"},
         {"comma in a list", "object A: TA\n  L = (1, 2)\nend", "2 行で プロパティ値が無効です"},
         {"end of text in a list", "object A: TA\n  L = (1\n", "3 行で プロパティ値が無効です"},
-        {"Null inside a list, which would end it", "object A: TA\n  L = (1\n    null 2)\nend", "3 行で プロパティ値が無効です"},
+        {"Null inside a list, which would end it", "object A: TA\n  L = (1\n    null 2)\nend",
+         "3 行で プロパティ値が無効です"},
         {"dotted value without identifier", "object A: TA\n  V = Form1.\nend", "2 行で 識別子が必要です"},
         {"dotted value with a blank", "object A: TA\n  V = Form1. Button1\nend", "2 行で 識別子が必要です"},
         {"no item", "object A: TA\n  C = <\n    x>\nend", "3 行で item が必要です"},
@@ -377,9 +390,11 @@ TEST(ConvertTextToBinary, BoundsTheNesting) {
     const int million = 1000000;
     const Case cases[] = {
         {"a million lists", "object A: TA\n  P =\n" + Repeat("(\n", million), "1002 行で 入れ子が深すぎます"},
-        {"a million collection items", "object A: TA\n  P = <\n" + Repeat("item P = <\n", million), "502 行で 入れ子が深すぎます"},
+        {"a million collection items", "object A: TA\n  P = <\n" + Repeat("item P = <\n", million),
+         "502 行で 入れ子が深すぎます"},
         {"a million objects", Repeat("object A: TA\n", million), "1001 行で 入れ子が深すぎます"},
-        {"a million collections without items", "object A: TA\n  P =\n" + Repeat("<\n", million), "4 行で item が必要です"},
+        {"a million collections without items", "object A: TA\n  P =\n" + Repeat("<\n", million),
+         "4 行で item が必要です"},
         {"objects, lists and items together",
          Repeat("object A: TA\n", 500) + "  P = (\n" + Repeat("<item Q = (\n", 300), "668 行で 入れ子が深すぎます"},
         {"one list too many", "object A: TA\n  P = " + Repeat("(", MaxNestingDepth), "2 行で 入れ子が深すぎます"},
@@ -391,7 +406,8 @@ TEST(ConvertTextToBinary, BoundsTheNesting) {
     // Exactly as deep as allowed.
     std::string objects = Repeat("object A: TA\n", MaxNestingDepth) + Repeat("end\n", MaxNestingDepth);
     EXPECT_NO_THROW(Convert(objects));
-    std::string lists = "object A: TA\n  P = " + Repeat("(", MaxNestingDepth - 1) + Repeat(")", MaxNestingDepth - 1) + "\nend";
+    std::string lists =
+        "object A: TA\n  P = " + Repeat("(", MaxNestingDepth - 1) + Repeat(")", MaxNestingDepth - 1) + "\nend";
     std::string binary = Convert(lists);
     EXPECT_EQ(binary.size(), Signature.size() + 7 + 2 * (MaxNestingDepth - 1) + 2);
 }
@@ -413,7 +429,7 @@ TEST(ConvertTextToBinary, JoinsMultiMegabyteStrings) {
     expectedWide += "e\0n\0d\0"s;
     auto header = [](TValueType kind, std::size_t length) {
         return Bytes({static_cast<int>(kind), int(length & 0xFF), int((length >> 8) & 0xFF), int((length >> 16) & 0xFF),
-                  int(length >> 24)});
+                      int(length >> 24)});
     };
     EXPECT_EQ(Convert(ascii), Signature + Short("TA") + Short("A") + Short("S") +
                                   header(TValueType::vaLString, expectedAscii.size()) + expectedAscii + Bytes({0, 0}));
@@ -451,10 +467,14 @@ public:
 private:
     bool NextPiece() {
         FOffset = 0;
-        if (FNext == -1) FPiece = "object A: TA\r\n";
-        else if (FNext < FProperties) FPiece = "  Tag" + std::to_string(FNext % 1000) + " = " + std::to_string(FNext) + "\r\n";
-        else if (FNext == FProperties) FPiece = "end\r\n";
-        else return false;
+        if (FNext == -1)
+            FPiece = "object A: TA\r\n";
+        else if (FNext < FProperties)
+            FPiece = "  Tag" + std::to_string(FNext % 1000) + " = " + std::to_string(FNext) + "\r\n";
+        else if (FNext == FProperties)
+            FPiece = "end\r\n";
+        else
+            return false;
         ++FNext;
         return true;
     }
@@ -504,7 +524,8 @@ TEST(ConvertTextToBinary, WritesOverTheTargetFromItsPositionAndKeepsItOnFailure)
     target.SetPosition(2);
     ConvertTextToBinary(source, target);
     std::string written = Signature + Short("TA") + Short("") + Bytes({0, 0});
-    EXPECT_EQ(StreamBytes(target), "ab" + written + std::string("abcdefghijklmnopqrstuvwxyz").substr(2 + written.size()));
+    EXPECT_EQ(StreamBytes(target),
+              "ab" + written + std::string("abcdefghijklmnopqrstuvwxyz").substr(2 + written.size()));
     EXPECT_EQ(target.Position(), static_cast<std::int64_t>(2 + written.size()));
 
     TMemoryStream bad, kept;
@@ -517,11 +538,11 @@ TEST(ConvertTextToBinary, WritesOverTheTargetFromItsPositionAndKeepsItOnFailure)
 
 // Damaged texts are refused with a parser or conversion error, never anything worse.
 TEST(ConvertTextToBinary, DamagedTextsAreRefusedCleanly) {
-    const std::string sample = Bom +
-        "object Panel1: TPanel [2]\r\n  Left = $90\r\n  Caption = 'It''s'#13#10 + #20445\r\n  Ratio = 1.5E3s\r\n"
-        "  Money = 12c\r\n  Anchors = [akLeft, 1, 'x']\r\n  Lines.Strings = (\r\n    'a'\r\n    (1 2))\r\n"
-        "  Items = <\r\n    item [3]\r\n      W = 50\r\n    end>\r\n  Data = {0A0B}\r\n  名前 = 値.x\r\n"
-        "  inline B: TB\r\n  end\r\nend\r\n";
+    const std::string sample =
+        Bom + "object Panel1: TPanel [2]\r\n  Left = $90\r\n  Caption = 'It''s'#13#10 + #20445\r\n  Ratio = 1.5E3s\r\n"
+              "  Money = 12c\r\n  Anchors = [akLeft, 1, 'x']\r\n  Lines.Strings = (\r\n    'a'\r\n    (1 2))\r\n"
+              "  Items = <\r\n    item [3]\r\n      W = 50\r\n    end>\r\n  Data = {0A0B}\r\n  名前 = 値.x\r\n"
+              "  inline B: TB\r\n  end\r\nend\r\n";
     ASSERT_NO_THROW(Convert(sample));
     std::mt19937_64 random(4711);
     const char pieces[] = "'#$-+.,:=()[]<>{}\r\n\t 0aE\x80\xC3\xE5\xF0\xFF";
@@ -569,6 +590,7 @@ TEST(ConvertTextToBinary, ADottedNameCutToAShortStringEndsInAWholePart) {
     ConvertTextToBinary(source, target);
     std::string binary = StreamBytes(target);
     std::string expected = first + "." + part;
-    EXPECT_NE(binary.find(std::string(1, char(expected.size())) + expected + char(7) + char(expected.size()) + expected),
-              std::string::npos);
+    EXPECT_NE(
+        binary.find(std::string(1, char(expected.size())) + expected + char(7) + char(expected.size()) + expected),
+        std::string::npos);
 }

@@ -1,13 +1,13 @@
-#include "paneldesc/textreader/JoinedText.h"
 #include "paneldesc/textreader/TextTokenizer.h"
+#include "TestSupport.h"
 #include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Unicode.h"
-#include "TestSupport.h"
+#include "paneldesc/textreader/JoinedText.h"
 
+#include "IllFormedUtf8.h"
 #include <algorithm>
 #include <cstring>
-#include "IllFormedUtf8.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -29,16 +29,11 @@ struct TToken {
 std::string Describe(const TTextTokenizer& tokens) {
     std::string text(tokens.Text());
     switch (tokens.Kind()) {
-    case TTokenKind::tkEndOfText:
-        return "E";
-    case TTokenKind::tkSymbol:
-        return "S:" + text;
-    case TTokenKind::tkIdentifier:
-        return "I:" + text;
-    case TTokenKind::tkInteger:
-        return "N:" + text;
-    case TTokenKind::tkFloat:
-        return "F:" + text + (tokens.Suffix() ? std::string("/") + tokens.Suffix() : "");
+    case TTokenKind::tkEndOfText: return "E";
+    case TTokenKind::tkSymbol: return "S:" + text;
+    case TTokenKind::tkIdentifier: return "I:" + text;
+    case TTokenKind::tkInteger: return "N:" + text;
+    case TTokenKind::tkFloat: return "F:" + text + (tokens.Suffix() ? std::string("/") + tokens.Suffix() : "");
     case TTokenKind::tkString: {
         std::string utf8(JoinedUtf8Length(tokens.StringText()), '\0');
         WriteJoinedAsUtf8(tokens.StringText(), utf8.data());
@@ -81,7 +76,6 @@ private:
     std::int64_t FPosition = 0;
 };
 
-
 } // namespace
 
 TEST(TTextTokenizer, SplitsTokensByTheirFirstByte) {
@@ -101,12 +95,31 @@ TEST(TTextTokenizer, SplitsTokensByTheirFirstByte) {
          {{"F:1.5", 1}, {"F:1E5", 1}, {"F:1e-5", 1}, {"F:1-2", 1}, {"F:1.", 1}, {"F:1e", 1}, {"E", 1}}},
         {"suffix letters",
          "12s 1.5f 12c 3D 4S 12cx",
-         {{"F:12/s", 1}, {"F:1.5/f", 1}, {"F:12/c", 1}, {"F:3/D", 1}, {"F:4/S", 1}, {"F:12/c", 1}, {"I:x", 1}, {"E", 1}}},
+         {{"F:12/s", 1},
+          {"F:1.5/f", 1},
+          {"F:12/c", 1},
+          {"F:3/D", 1},
+          {"F:4/S", 1},
+          {"F:12/c", 1},
+          {"I:x", 1},
+          {"E", 1}}},
         {"number then identifier", "12x", {{"N:12", 1}, {"I:x", 1}, {"E", 1}}},
         {"symbols",
          "=:.,+()[]<>{}",
-         {{"S:=", 1}, {"S::", 1}, {"S:.", 1}, {"S:,", 1}, {"S:+", 1}, {"S:(", 1}, {"S:)", 1}, {"S:[", 1},
-          {"S:]", 1}, {"S:<", 1}, {"S:>", 1}, {"S:{", 1}, {"S:}", 1}, {"E", 1}}},
+         {{"S:=", 1},
+          {"S::", 1},
+          {"S:.", 1},
+          {"S:,", 1},
+          {"S:+", 1},
+          {"S:(", 1},
+          {"S:)", 1},
+          {"S:[", 1},
+          {"S:]", 1},
+          {"S:<", 1},
+          {"S:>", 1},
+          {"S:{", 1},
+          {"S:}", 1},
+          {"E", 1}}},
         {"line feeds count, carriage returns do not",
          "a\nb\r\nc\rd\n\n",
          {{"I:a", 1}, {"I:b", 2}, {"I:c", 3}, {"I:d", 3}, {"E", 5}}},
@@ -207,11 +220,25 @@ TEST(TTextTokenizer, NonAsciiIdentifiersFollowTheUnicodeCategories) {
         {"letters", Bom + "名前 été", {{"I:名前", 1}, {"I:été", 1}, {"E", 1}}},
         {"letter number starts", Bom + "Ⅻx", {{"I:Ⅻx", 1}, {"E", 1}}},
         {"digits and marks continue", Bom + "Ａ１a\xCC\x81_", {{"I:Ａ１a\xCC\x81_", 1}, {"E", 1}}},
-        {"format character continues", Bom + "a\xE2\x80\x8D" "b", {{"I:a\xE2\x80\x8D" "b", 1}, {"E", 1}}},
+        {"format character continues",
+         Bom + "a\xE2\x80\x8D"
+               "b",
+         {{"I:a\xE2\x80\x8D"
+           "b",
+           1},
+          {"E", 1}}},
         {"a digit outside ASCII does not start", Bom + "١", {{"S:\xD9", 1}, {"S:\xA1", 1}, {"E", 1}}},
-        {"a mark does not start", Bom + "\xCC\x81" "a", {{"S:\xCC", 1}, {"S:\x81", 1}, {"I:a", 1}, {"E", 1}}},
-        {"punctuation ends an identifier", Bom + "a。", {{"I:a", 1}, {"S:\xE3", 1}, {"S:\x80", 1}, {"S:\x82", 1}, {"E", 1}}},
-        {"a byte that begins no sequence", Bom + "a\x80" "b", {{"I:a", 1}, {"S:\x80", 1}, {"I:b", 1}, {"E", 1}}},
+        {"a mark does not start",
+         Bom + "\xCC\x81"
+               "a",
+         {{"S:\xCC", 1}, {"S:\x81", 1}, {"I:a", 1}, {"E", 1}}},
+        {"punctuation ends an identifier",
+         Bom + "a。",
+         {{"I:a", 1}, {"S:\xE3", 1}, {"S:\x80", 1}, {"S:\x82", 1}, {"E", 1}}},
+        {"a byte that begins no sequence",
+         Bom + "a\x80"
+               "b",
+         {{"I:a", 1}, {"S:\x80", 1}, {"I:b", 1}, {"E", 1}}},
         {"overlong sequence", Bom + "\xC0\xAF", {{"S:\xC0", 1}, {"S:\xAF", 1}, {"E", 1}}},
         {"encoded surrogate", Bom + "\xED\xA0\x80", {{"S:\xED", 1}, {"S:\xA0", 1}, {"S:\x80", 1}, {"E", 1}}},
         {"truncated at the end", Bom + "a\xE5\x90", {{"I:a", 1}, {"S:\xE5", 1}, {"S:\x90", 1}, {"E", 1}}},
@@ -230,10 +257,16 @@ TEST(TTextTokenizer, IllFormedUtf8InStringsBecomesReplacementCharacters) {
         std::string token;
     };
     const Case cases[] = {
-        {"stray continuation byte", Bom + "'a\x80" "b'", "T:a\xEF\xBF\xBD" "b"},
+        {"stray continuation byte",
+         Bom + "'a\x80"
+               "b'",
+         "T:a\xEF\xBF\xBD"
+         "b"},
         {"truncated sequence", Bom + "'\xE5\x90x'", "T:\xEF\xBF\xBDx"},
         {"truncated at the closing apostrophe", Bom + "'\xE5'", "T:\xEF\xBF\xBD"},
-        {"split across a code piece", Bom + "'\xC3'#65", "T:\xEF\xBF\xBD" "A"},
+        {"split across a code piece", Bom + "'\xC3'#65",
+         "T:\xEF\xBF\xBD"
+         "A"},
         {"well formed", Bom + "'\xF0\x9F\x98\x80'", "T:\xF0\x9F\x98\x80"},
     };
     for (const auto& c : cases) {
@@ -256,7 +289,10 @@ TEST(TTextTokenizer, RefusesWhatNoTokenCanBe) {
         const char* message;
     };
     const Case cases[] = {
-        {"UTF-16 little-endian mark", "\xFF\xFE" "o\0b\0", "1 行で ANSI または UTF8 エンコーディングが必要です"},
+        {"UTF-16 little-endian mark",
+         "\xFF\xFE"
+         "o\0b\0",
+         "1 行で ANSI または UTF8 エンコーディングが必要です"},
         {"UTF-16 big-endian mark", "\xFE\xFF\0o", "1 行で ANSI または UTF8 エンコーディングが必要です"},
         {"string open at a line feed", "a\n  'abc\n'", "2 行で 文字列定数が無効です"},
         {"string open at a carriage return", "'abc\r\n", "1 行で 文字列定数が無効です"},
@@ -291,8 +327,10 @@ TEST(TTextTokenizer, LinesHoldAtMost4094BytesBeforeTheirLineFeed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.message) EXPECT_THROW_MSG(ScanAll(c.text), EParserError, c.message);
-        else EXPECT_NO_THROW(ScanAll(c.text));
+        if (c.message)
+            EXPECT_THROW_MSG(ScanAll(c.text), EParserError, c.message);
+        else
+            EXPECT_NO_THROW(ScanAll(c.text));
     }
 }
 

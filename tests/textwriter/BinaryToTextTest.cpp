@@ -1,11 +1,11 @@
 #include "paneldesc/textwriter/BinaryToText.h"
-#include "paneldesc/core/AnsiCodePage.h"
+#include "IllFormedUtf8.h"
+#include "TestSupport.h"
 #include "paneldesc/binary/BinaryWriter.h"
+#include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Unicode.h"
-#include "IllFormedUtf8.h"
-#include "TestSupport.h"
 
 #include <fstream>
 #include <functional>
@@ -183,18 +183,19 @@ TEST(ConvertBinaryToText, ValueForms) {
         {"vaExtended 1E20", [](TBinaryWriter& w) { WriteExtended(w, TExtended::FromDouble(1e20)); }, "1E20"},
         {"vaExtended 123.25", [](TBinaryWriter& w) { WriteExtended(w, TExtended::FromDouble(123.25)); },
          "123.250000000000000000"},
-        {"vaExtended one third", [](TBinaryWriter& w) { WriteExtended(w, TExtended{0xAAAAAAAAAAAAAAABull, 16381}); },
+        {"vaExtended one third",
+         [](TBinaryWriter& w) {
+             WriteExtended(w, TExtended{0xAAAAAAAAAAAAAAABull, 16381});
+         },
          "0.333333333333333300"},
         {"vaDouble -2", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaDouble), w.WriteDouble(-2); },
          "-2.000000000000000000"},
-        {"vaSingle 1.5", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaSingle), w.WriteSingle(1.5f); },
-         "1.5s"},
+        {"vaSingle 1.5", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaSingle), w.WriteSingle(1.5f); }, "1.5s"},
         {"vaSingle 0.1", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaSingle), w.WriteSingle(0.1f); },
          "0.100000001490116s"},
         {"vaCurrency of the amount 1.5",
          [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaCurrency), w.WriteInt64(15000); }, "15000c"},
-        {"vaDate", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaDate), w.WriteDouble(45000.5); },
-         "45000.5d"},
+        {"vaDate", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaDate), w.WriteDouble(45000.5); }, "45000.5d"},
         {"vaExtended infinity",
          [](TBinaryWriter& w) { WriteExtended(w, TExtended::FromDouble(-std::numeric_limits<double>::infinity())); },
          "-INF"},
@@ -217,8 +218,8 @@ TEST(ConvertBinaryToText, ValueForms) {
         {"empty vaString", [](TBinaryWriter& w) { WriteRaw(w, TValueType::vaString, ""); }, "''"},
         {"empty set", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaSet), w.WriteShortString(""); }, "[]"},
         {"empty list", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaList), w.WriteListEnd(); }, "()"},
-        {"empty collection",
-         [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaCollection), w.WriteListEnd(); }, "<>"},
+        {"empty collection", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaCollection), w.WriteListEnd(); },
+         "<>"},
         {"empty binary", [](TBinaryWriter& w) { w.WriteValueType(TValueType::vaBinary), w.WriteUInt32(0); }, "{}"},
         {"list of every kind",
          [](TBinaryWriter& w) {
@@ -262,7 +263,8 @@ TEST(ConvertBinaryToText, ValueForms) {
              w.WriteListEnd();
          },
          "(\r\n    <\r\n      item\r\n        A = (\r\n          1)\r\n      end>)"},
-        {"set of three", [](TBinaryWriter& w) {
+        {"set of three",
+         [](TBinaryWriter& w) {
              w.WriteValueType(TValueType::vaSet);
              for (const char* m : {"fsBold", "fsItalic", "fsUnderline", ""}) w.WriteShortString(m);
          },
@@ -294,9 +296,9 @@ TEST(ConvertBinaryToText, StringLayout) {
         {"65 units start below", std::u16string(65, u'x'), "\r\n    " + Quoted(x64) + " +\r\n    'x'"},
         {"70 units", std::u16string(70, u'x'), "\r\n    " + Quoted(x64) + " +\r\n    'xxxxxx'"},
         {"200 units", std::u16string(200, u'x'),
-         "\r\n    " + Quoted(x64) + " +\r\n    " + Quoted(x64) + " +\r\n    " + Quoted(x64) +
-             " +\r\n    'xxxxxxxx'"},
-        {"128 units end without a plus", std::u16string(128, u'x'), "\r\n    " + Quoted(x64) + " +\r\n    " + Quoted(x64)},
+         "\r\n    " + Quoted(x64) + " +\r\n    " + Quoted(x64) + " +\r\n    " + Quoted(x64) + " +\r\n    'xxxxxxxx'"},
+        {"128 units end without a plus", std::u16string(128, u'x'),
+         "\r\n    " + Quoted(x64) + " +\r\n    " + Quoted(x64)},
         {"codes count as one unit", std::u16string(63, u'x') + u"'y",
          "\r\n    " + Quoted(std::string(63, 'x')) + "#39 +\r\n    'y'"},
         {"65 codes", std::u16string(65, u'\''),
@@ -468,7 +470,8 @@ TEST(ConvertBinaryToText, BinaryData) {
         auto binary = [&](TBinaryWriter& w) {
             w.WriteValueType(TValueType::vaBinary);
             w.WriteUInt32(static_cast<std::uint32_t>(c.count));
-            w.WriteBytes(std::string(static_cast<std::size_t>(c.count), '\xAB').data(), static_cast<std::size_t>(c.count));
+            w.WriteBytes(std::string(static_cast<std::size_t>(c.count), '\xAB').data(),
+                         static_cast<std::size_t>(c.count));
         };
         EXPECT_EQ(Convert(WithProperty(binary)), PanelText("  P = " + c.text + "\r\n"));
     }
@@ -547,10 +550,12 @@ TEST(ConvertBinaryToText, ChildObjectsAreIndented) {
                                   "  object Memo1: TMemo\r\n"
                                   "    Lines.Strings = (\r\n"
                                   "      \r\n"
-                                  "        '" + std::string(64, 'x') + "' +\r\n"
-                                  "        'xxxxxx')\r\n"
-                                  "  end\r\n"
-                                  "end\r\n");
+                                  "        '" +
+                                      std::string(64, 'x') +
+                                      "' +\r\n"
+                                      "        'xxxxxx')\r\n"
+                                      "  end\r\n"
+                                      "end\r\n");
 }
 
 TEST(ConvertBinaryToText, ByteOrderMarkOnlyForNamesOutsideAscii) {
@@ -644,7 +649,10 @@ TEST(ConvertBinaryToText, MalformedDescriptionsFail) {
         {"value code after a collection names the outer property by its own bytes",
          head + std::string("\x02L\xFF\x01\x0E\x01\x01W\x02\x05\x00\x00\x20", 13),
          "Panel1.L\xFF の読み取り中のエラー : 32"},
-        {"value code in a child object", head + std::string("\x00\x05TEdit\x05" "Edit1\x04Text\x99", 19),
+        {"value code in a child object",
+         head + std::string("\x00\x05TEdit\x05"
+                            "Edit1\x04Text\x99",
+                            19),
          "Edit1.Text の読み取り中のエラー : 153"},
         {"collection item without code byte 1", head + std::string("\x05Items\x0E\x02\x00\x02", 10),
          Messages::SInvalidPropertyValue},
@@ -659,20 +667,48 @@ TEST(ConvertBinaryToText, MalformedDescriptionsFail) {
         {"ends before the closing bytes", head, Messages::SReadError},
         {"ends before the children end", head + std::string(1, '\0'), Messages::SReadError},
         {"ends inside a list", head + "\x01L\x01\x02\x01", Messages::SReadError},
-        {"ends inside a set", head + "\x01S\x0B\x06" "akLeft", Messages::SReadError},
-        {"vaBinary claiming 4 GiB", head + "\x01" "D\x0A\xFF\xFF\xFF\xFF", Messages::SReadError},
-        {"vaLString claiming 4 GiB", head + "\x01" "D\x0C\xFF\xFF\xFF\xFF", Messages::SReadError},
-        {"vaWString claiming 4 GiB", head + "\x01" "D\x12\xFF\xFF\xFF\xFF", Messages::SReadError},
-        {"vaUTF8String claiming 4 GiB", head + "\x01" "D\x14\xFF\xFF\xFF\xFF", Messages::SReadError},
-        {"4 GiB claim in 20 bytes", std::string("TPF0\x01T\x00\x01" "D\x0A\xFF\xFF\xFF\xFF", 14) + "abcdef",
+        {"ends inside a set",
+         head + "\x01S\x0B\x06"
+                "akLeft",
+         Messages::SReadError},
+        {"vaBinary claiming 4 GiB",
+         head + "\x01"
+                "D\x0A\xFF\xFF\xFF\xFF",
+         Messages::SReadError},
+        {"vaLString claiming 4 GiB",
+         head + "\x01"
+                "D\x0C\xFF\xFF\xFF\xFF",
+         Messages::SReadError},
+        {"vaWString claiming 4 GiB",
+         head + "\x01"
+                "D\x12\xFF\xFF\xFF\xFF",
+         Messages::SReadError},
+        {"vaUTF8String claiming 4 GiB",
+         head + "\x01"
+                "D\x14\xFF\xFF\xFF\xFF",
+         Messages::SReadError},
+        {"4 GiB claim in 20 bytes",
+         std::string("TPF0\x01T\x00\x01"
+                     "D\x0A\xFF\xFF\xFF\xFF",
+                     14) +
+             "abcdef",
          Messages::SReadError},
         // A name with a control character in it would not read back as the same description.
         {"a line break in a property name", head + "\x14Left\x02\x01\r\n  Caption\x02\x01" + std::string(2, '\0'),
          Messages::SInvalidImage},
         {"a tab in an object name", std::string("TPF0\x06TPanel\x06Pan\tl1\x00\x00", 18), Messages::SInvalidImage},
         {"a line feed in a class name", std::string("TPF0\x06TPa\nel\x06Panel1\x00\x00", 18), Messages::SInvalidImage},
-        {"a delete in an identifier", head + "\x01P\x07\x03" "cl\x7F" + std::string(2, '\0'), Messages::SInvalidImage},
-        {"a NUL in a set member", head + std::string("\x01S\x0B\x02" "a\x00\x00\x00\x00", 9), Messages::SInvalidImage},
+        {"a delete in an identifier",
+         head +
+             "\x01P\x07\x03"
+             "cl\x7F" +
+             std::string(2, '\0'),
+         Messages::SInvalidImage},
+        {"a NUL in a set member",
+         head + std::string("\x01S\x0B\x02"
+                            "a\x00\x00\x00\x00",
+                            9),
+         Messages::SInvalidImage},
         {"a line break in a collection item's property name",
          head + std::string("\x05Items\x0E\x01\x03W\r\n\x02\x05\x00\x00\x00\x00", 18), Messages::SInvalidImage},
     };
@@ -752,7 +788,8 @@ TEST(ConvertBinaryToText, NestingUpToTheLimitIsWritten) {
         EXPECT_EQ(text.substr(text.size() - 5), "end\r\n");
     }
     EXPECT_EQ(Convert(NestedLists(3, true)), "object T\r\n  P = (\r\n    ())\r\nend\r\n");
-    EXPECT_EQ(Convert(NestedCollectionItems(3, true)), "object T\r\n  P = <\r\n    item\r\n      P = 1\r\n    end>\r\nend\r\n");
+    EXPECT_EQ(Convert(NestedCollectionItems(3, true)),
+              "object T\r\n  P = <\r\n    item\r\n      P = 1\r\n    end>\r\nend\r\n");
     EXPECT_EQ(Convert(NestedObjects(2, true)), "object T\r\n  object T\r\n  end\r\nend\r\n");
     EXPECT_EQ(Convert(NestedMixture(1, true)), "object T\r\n"
                                                "  object T\r\n"
@@ -853,7 +890,8 @@ TEST(ConvertBinaryToText, LongStringsAtTheEndOfAMemorySource) {
         ConvertBinaryToText(forwarded, buffered);
         EXPECT_EQ(StreamBytes(target), StreamBytes(buffered));
         const std::string bytes = StreamBytes(target);
-        EXPECT_EQ(bytes.substr(bytes.size() - 63), "#39\r\n  Hint = 'caf'#233' yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'\r\nend\r\n");
+        EXPECT_EQ(bytes.substr(bytes.size() - 63),
+                  "#39\r\n  Hint = 'caf'#233' yyyyyyyyyyyyyyyyyyyyyyyyyyyyyy'\r\nend\r\n");
     }
 }
 

@@ -84,13 +84,19 @@ TEST(TextLayout, StringsOfEachKind) {
          "'" + std::string(62, 'x') + "'#55357#56832"},
         {"a code that ends the first line", std::string(63, 'x') + "\xC3\xA9z",
          "\r\n    '" + std::string(63, 'x') + "'#233 +\r\n    'z'"},
-        {"one replacement for each maximal subpart", "a\xE3\x81" "b\xFF\xC0\xAF", "'a'#65533'b'#65533#65533#65533"},
+        {"one replacement for each maximal subpart",
+         "a\xE3\x81"
+         "b\xFF\xC0\xAF",
+         "'a'#65533'b'#65533#65533#65533"},
         {"a surrogate encoded in UTF-8", "\xED\xA0\x80", "#65533#65533#65533"},
         {"overlong three bytes", "\xE0\x80\xAF", "#65533#65533#65533"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", "#65533#65533#65533#65533"},
         {"a truncated character at the end", "ab\xE3\x81", "'ab'#65533"},
         {"U+FFFD itself", "\xEF\xBF\xBD", "#65533"},
-        {"a code within the bytes a lead byte claims", "\xE3\x0A" "A", "#65533#10'A'"},
+        {"a code within the bytes a lead byte claims",
+         "\xE3\x0A"
+         "A",
+         "#65533#10'A'"},
         {"codes within the bytes of a cut four-byte lead", "x\xF0\x9F\r\n", "'x'#65533#13#10"},
         {"an apostrophe after a cut lead", "\xC3'", "#65533#39"},
         {"codes right after a four-byte lead", "\xF0\r\n\t", "#65533#13#10#9"},
@@ -135,12 +141,36 @@ TEST(TextLayout, BytesBehindTheStringChangeNothing) {
 
 // Pieces that give every kind of unit and sequence, and ill-formed bytes, in random order and length.
 std::string RandomUtf8(std::mt19937& random) {
-    static const char* const pieces[] = {"a",        "Panel ",  " ",        "'",        "\r\n",     "\t",
-                                         "\x7F",     "caf\xC3\xA9", "\xC3\x9C", "\xE4\xBF\x9D", "\xE8\xAA\xAD\xE3\x81\xBF",
-                                         "\xEF\xBF\xBD", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\xEE\x80\x80",
-                                         "\x80",     "\xBF",    "\xC0\xAF", "\xC1",     "\xE0\x80\x80", "\xE0\xA0\x80",
-                                         "\xED\xA0\x80", "\xF0\x80\x80\x80", "\xF5",  "\xFF",     "\xE3\x81", "\xF0\x9F\x98",
-                                         "0123456789abcdef", "the panel's"};
+    static const char* const pieces[] = {"a",
+                                         "Panel ",
+                                         " ",
+                                         "'",
+                                         "\r\n",
+                                         "\t",
+                                         "\x7F",
+                                         "caf\xC3\xA9",
+                                         "\xC3\x9C",
+                                         "\xE4\xBF\x9D",
+                                         "\xE8\xAA\xAD\xE3\x81\xBF",
+                                         "\xEF\xBF\xBD",
+                                         "\xF0\x9F\x98\x80",
+                                         "\xF4\x8F\xBF\xBF",
+                                         "\xED\x9F\xBF",
+                                         "\xEE\x80\x80",
+                                         "\x80",
+                                         "\xBF",
+                                         "\xC0\xAF",
+                                         "\xC1",
+                                         "\xE0\x80\x80",
+                                         "\xE0\xA0\x80",
+                                         "\xED\xA0\x80",
+                                         "\xF0\x80\x80\x80",
+                                         "\xF5",
+                                         "\xFF",
+                                         "\xE3\x81",
+                                         "\xF0\x9F\x98",
+                                         "0123456789abcdef",
+                                         "the panel's"};
     std::size_t length = random() % 4 == 0 ? random() % 400 : random() % 70;
     std::string text;
     while (text.size() < length) text += pieces[random() % std::size(pieces)];
@@ -177,7 +207,8 @@ TEST(TextLayout, AsciiStringsMatchTheReferenceLayout) {
     std::mt19937 random(11);
     for (int i = 0; i < 5000; ++i) {
         std::string bytes(random() % 200, 'x');
-        for (char& b : bytes) b = random() % 3 ? static_cast<char>('a' + random() % 26) : static_cast<char>(random() % 128);
+        for (char& b : bytes)
+            b = random() % 3 ? static_cast<char>('a' + random() % 26) : static_cast<char>(random() % 128);
         SCOPED_TRACE(testing::Message() << "string " << i);
         ASSERT_EQ(LayOut(bytes, TStringCoding::Ascii, 1), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 1));
     }
@@ -192,7 +223,8 @@ TEST(TextLayout, IllFormedBlocksStayWithinTheRoomOfTheirLine) {
                 std::string bytes;
                 for (std::size_t k = 0; k < before; ++k) bytes += unit;
                 bytes += std::string(70, static_cast<char>(lead));
-                SCOPED_TRACE(testing::Message() << "lead " << int(lead) << " after " << before << " of " << int(unit[0]));
+                SCOPED_TRACE(testing::Message()
+                             << "lead " << int(lead) << " after " << before << " of " << int(unit[0]));
                 ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 0));
             }
         }

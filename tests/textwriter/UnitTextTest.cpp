@@ -14,9 +14,14 @@ TEST(UnitText, TextsOfUnits) {
         std::string Text;
         bool Quoted;
     } cases[] = {
-        {"letter", 'a', "a", true},           {"delete", 0x7F, "\x7F", true}, {"apostrophe", '\'', "#39", false},
-        {"null", 0, "#0", false},             {"tab", 9, "#9", false},        {"e acute", 0xE9, "#233", false},
-        {"high surrogate", 0xD83D, "#55357", false}, {"last unit", 0xFFFF, "#65535", false},
+        {"letter", 'a', "a", true},
+        {"delete", 0x7F, "\x7F", true},
+        {"apostrophe", '\'', "#39", false},
+        {"null", 0, "#0", false},
+        {"tab", 9, "#9", false},
+        {"e acute", 0xE9, "#233", false},
+        {"high surrogate", 0xD83D, "#55357", false},
+        {"last unit", 0xFFFF, "#65535", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

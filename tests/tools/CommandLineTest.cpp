@@ -9,8 +9,7 @@ namespace {
 
 TCommandLine Parse(std::vector<std::string> arguments) {
     std::vector<char*> pointers;
-    for (auto& argument : arguments)
-        pointers.push_back(argument.data());
+    for (auto& argument : arguments) pointers.push_back(argument.data());
     return ParseCommandLine(pointers);
 }
 
@@ -44,8 +43,8 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(Parse({"-h"}).Action, TCommandLine::TAction::Help);
     EXPECT_EQ(Parse({"help"}).Action, TCommandLine::TAction::Help);
     EXPECT_EQ(Parse({"--version"}).Action, TCommandLine::TAction::Version);
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"help", "check"}, {"check", "--help"}, {"check", "file", "-h"}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"help", "check"}, {"check", "--help"}, {"check", "file", "-h"}}) {
         const TCommandLine line = Parse(arguments);
         EXPECT_EQ(line.Action, TCommandLine::TAction::CommandHelp);
         EXPECT_EQ(line.Command->Name, "check");

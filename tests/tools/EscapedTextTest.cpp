@@ -22,7 +22,9 @@ TEST(EscapedText, IllFormedBytesAreEscapedOneByOne) {
     EXPECT_EQ(EscapedText("\xc0\xaf"), "\\xc0\\xaf");          // overlong
     EXPECT_EQ(EscapedText("\xed\xa0\x80"), "\\xed\\xa0\\x80"); // a surrogate
     EXPECT_EQ(EscapedText("\xf4\x90\x80\x80"), "\\xf4\\x90\\x80\\x80");
-    EXPECT_EQ(EscapedText("\x80" "a"), "\\x80a");
+    EXPECT_EQ(EscapedText("\x80"
+                          "a"),
+              "\\x80a");
 }
 
 TEST(EscapedText, PrintableTextIsKeptAndBackslashesDoubled) {

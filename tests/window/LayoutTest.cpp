@@ -9,8 +9,8 @@ TEST(MulDiv, RoundsHalvesAwayFromZero) {
     struct Case {
         std::int32_t a, b, c, expected;
     };
-    const Case cases[] = {{1, 1, 2, 1}, {-1, 1, 2, -1}, {3, 1, 2, 2}, {-11, 120, 96, -14}, {11, 17, 13, 14},
-                          {5, 1, 4, 1}, {10, 1, 4, 3}, {-10, 1, 4, -3}, {7, -1, 2, -4}, {1, 1, 0, -1}};
+    const Case cases[] = {{1, 1, 2, 1}, {-1, 1, 2, -1}, {3, 1, 2, 2},    {-11, 120, 96, -14}, {11, 17, 13, 14},
+                          {5, 1, 4, 1}, {10, 1, 4, 3},  {-10, 1, 4, -3}, {7, -1, 2, -4},      {1, 1, 0, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "*" << c.b << "/" << c.c);
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected);
@@ -22,7 +22,8 @@ TEST(ScaleLayout, DesignScreenKeepsTheLayout) {
     TFormLayout same = ScaleLayout(design, 96, 13);
     EXPECT_EQ(same.ClientWidth, 284);
     EXPECT_EQ(same.Font.Height, -11);
-    for (std::size_t i = 0; i < same.Controls.size(); ++i) EXPECT_EQ(same.Controls[i].Bounds, design.Controls[i].Bounds);
+    for (std::size_t i = 0; i < same.Controls.size(); ++i)
+        EXPECT_EQ(same.Controls[i].Bounds, design.Controls[i].Bounds);
     TFormLayout denser = ScaleLayout(design, 120, 13);
     EXPECT_EQ(denser.Font.Height, -14) << "the window font follows the density even without scaling";
     EXPECT_EQ(denser.Controls[3].Font->Height, -13);

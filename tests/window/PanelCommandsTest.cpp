@@ -109,7 +109,7 @@ TEST_F(PanelCommands, SaveRestoreSaveGivesTheSameTextButTheTabOrder) {
 TEST_F(PanelCommands, RestoreFailuresLeaveWhatTheyLeave) {
     struct Case {
         const char* name;
-        const char* file;  // null: no file
+        const char* file; // null: no file
         const char* error;
         std::string message;
         bool memoShowsFile;
@@ -117,10 +117,12 @@ TEST_F(PanelCommands, RestoreFailuresLeaveWhatTheyLeave) {
     };
     const std::string path = FDirectory + "/AAA.dat";
     const Case cases[] = {
-        {"no file", nullptr, "EFOpenError", "ファイル " + path + " は開けません。 No such file or directory ", false, false},
+        {"no file", nullptr, "EFOpenError", "ファイル " + path + " は開けません。 No such file or directory ", false,
+         false},
         {"no description", "object Panel1 TPanel\r\nend\r\n", "EParserError", "2 行で ''='' が必要です", true, false},
         {"empty file", "", "EParserError", "1 行で OBJECT が必要です", true, false},
-        {"UTF-16 mark", "\xFF\xFEo\0", "EParserError", "1 行で ANSI または UTF8 エンコーディングが必要です", true, false},
+        {"UTF-16 mark", "\xFF\xFEo\0", "EParserError", "1 行で ANSI または UTF8 エンコーディングが必要です", true,
+         false},
         {"entry refused", "object Panel1: TPanel\r\n  Left = 'x'\r\nend\r\n", "EReadError",
          "Panel1.Left の読み取り中のエラー : プロパティ値が無効です", true, true},
     };
@@ -209,7 +211,8 @@ TEST_F(PanelCommands, SaveAndRestoreRefuseALinkThatAnotherUserPlantedInAStickyDi
     ASSERT_EQ(planted, "ok");
     EXPECT_THROW_MSG(Form->Button1->Click(), EFCreateError,
                      "ファイル \"" + FilePath() + "\" を作成できません。Permission denied");
-    EXPECT_THROW_MSG(Form->Button2->Click(), EFOpenError, "ファイル " + FilePath() + " は開けません。 Permission denied ");
+    EXPECT_THROW_MSG(Form->Button2->Click(), EFOpenError,
+                     "ファイル " + FilePath() + " は開けません。 Permission denied ");
     EXPECT_EQ(Form->Memo1->GetText(), u"Memo1\r\n");
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "secret");
@@ -218,7 +221,8 @@ TEST_F(PanelCommands, SaveAndRestoreRefuseALinkThatAnotherUserPlantedInAStickyDi
 TEST_F(PanelCommands, SaveAndRestoreWorkInADirectoryDeeperThanPathMax) {
     const std::string step(200, 'd');
     std::string deep = FDirectory;
-    for (; deep.size() <= 4200; deep += "/" + step) {}
+    for (; deep.size() <= 4200; deep += "/" + step) {
+    }
     std::string report = RunInChild([&] {
         for (std::string path = FDirectory; path.size() <= 4200; path += "/" + step)
             if (::mkdir(step.c_str(), 0700) != 0 || ::chdir(step.c_str()) != 0) return std::string("mkdir failed");

@@ -1,11 +1,11 @@
 #pragma once
 // The headless main window with the panel of its layout, and a fresh panel placed as the Restore command places it.
 
-#include "paneldesc/streaming/ReadComponent.h"
-#include "paneldesc/streaming/WriteComponent.h"
 #include "paneldesc/components/Application.h"
 #include "paneldesc/components/Panel.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/streaming/ReadComponent.h"
+#include "paneldesc/streaming/WriteComponent.h"
 #include "paneldesc/window/PanelCommands.h"
 #include "paneldesc/window/Unit1.h"
 

@@ -1,7 +1,7 @@
 #include "PanelFixture.h"
 
-#include "paneldesc/textwriter/BinaryToText.h"
 #include "paneldesc/textreader/TextToBinary.h"
+#include "paneldesc/textwriter/BinaryToText.h"
 
 namespace {
 

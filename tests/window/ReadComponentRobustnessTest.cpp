@@ -72,9 +72,21 @@ TEST_F(ReadComponentRobustnessTest, DeclaredLengthsBeyondTheBytes) {
         const char* path;
     };
     const Case cases[] = {
-        {"string", std::string("\x14\xff\xff\xff\x7f" "abc", 8), "Caption"},
-        {"wide string", std::string("\x12\xff\xff\xff\x7f" "abc", 8), "Caption"},
-        {"skipped binary", std::string("\x0a\xff\xff\xff\xff" "abc", 8), "Foo"},
+        {"string",
+         std::string("\x14\xff\xff\xff\x7f"
+                     "abc",
+                     8),
+         "Caption"},
+        {"wide string",
+         std::string("\x12\xff\xff\xff\x7f"
+                     "abc",
+                     8),
+         "Caption"},
+        {"skipped binary",
+         std::string("\x0a\xff\xff\xff\xff"
+                     "abc",
+                     8),
+         "Foo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,9 @@
 #include "DescriptionBuilder.h"
 #include "PanelFixture.h"
 
+#include "paneldesc/components/ReferencedComponents.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
-#include "paneldesc/components/ReferencedComponents.h"
 
 #include <mutex>
 
@@ -108,8 +108,7 @@ TEST_F(ReadComponentTest, RefusedNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header);
-        EXPECT_THROW_MSG(Apply(TDescriptionBuilder(c.header).Int("Left", 5).End(), Panel), EComponentError,
-                         c.message);
+        EXPECT_THROW_MSG(Apply(TDescriptionBuilder(c.header).Int("Left", 5).End(), Panel), EComponentError, c.message);
         EXPECT_EQ(Panel.GetName(), "");
         EXPECT_EQ(Panel.GetLeft(), 0) << "no entry is applied";
     }
@@ -165,7 +164,10 @@ TEST_F(ReadComponentTest, FailingEntries) {
          Failure("Panel1", "Caption", "プロパティ値が無効です")},
         {"truncated value", std::string("TPF0\x06TPanel\x06Panel1\x04Left\x03\x90", 25),
          Failure("Panel1", "Left", "ストリームからの読み取りエラー")},
-        {"unknown value kind", std::string("TPF0\x06TPanel\x06Panel1\x03" "Foo\x63\x00\x00", 25),
+        {"unknown value kind",
+         std::string("TPF0\x06TPanel\x06Panel1\x03"
+                     "Foo\x63\x00\x00",
+                     25),
          Failure("Panel1", "Foo", "ストリーム形式が無効です")},
     };
     for (const auto& c : cases) {
@@ -200,7 +202,8 @@ TEST_F(ReadComponentTest, AcceptedValues) {
          [](TPanel& p) { return p.GetVisible(); }},
         {"colour name in any case", panel1().Ident("Color", "clred").End(),
          [](TPanel& p) { return p.GetColor() == 255 && !p.GetParentFlag(pvColor); }},
-        {"crSize in any case", panel1().Ident("Cursor", "CRSIZE").End(), [](TPanel& p) { return p.GetCursor() == -22; }},
+        {"crSize in any case", panel1().Ident("Cursor", "CRSIZE").End(),
+         [](TPanel& p) { return p.GetCursor() == -22; }},
         {"cursor keeps 16 bits", panel1().Int("Cursor", 65535).End(), [](TPanel& p) { return p.GetCursor() == -1; }},
         {"charset name", panel1().Ident("Font.Charset", "oem_charset").End(),
          [](TPanel& p) { return p.Font().GetCharset() == 255 && !p.GetParentFlag(pvFont); }},
@@ -210,7 +213,8 @@ TEST_F(ReadComponentTest, AcceptedValues) {
          [](TPanel& p) { return p.GetBevelEdges() == SetOf(beLeft, beTop); }},
         {"empty handler", panel1().Nil("OnClick").End(), [](TPanel& p) { return !p.GetEvent("OnClick"); }},
         {"empty reference", panel1().Nil("PopupMenu").End(), [](TPanel& p) { return !p.GetPopupMenu(); }},
-        {"later entry wins", panel1().Int("Left", 10).Int("Left", 20).End(), [](TPanel& p) { return p.GetLeft() == 20; }},
+        {"later entry wins", panel1().Int("Left", 10).Int("Left", 20).End(),
+         [](TPanel& p) { return p.GetLeft() == 20; }},
         {"font colour then ParentFont", panel1().Ident("Font.Color", "clRed").Bool("ParentFont", true).End(),
          [](TPanel& p) { return p.Font().GetColor() == clWindowText && p.GetParentFlag(pvFont); }},
         {"colour then ParentColor", panel1().Int("Color", 255).Bool("ParentColor", true).End(),
@@ -219,8 +223,7 @@ TEST_F(ReadComponentTest, AcceptedValues) {
          [](TPanel& p) { return p.GetTabOrder() == int(p.GetParent()->TabList().size()) - 1; }},
         {"extra entries", panel1().Int("ExplicitLeft", 5).List("DesignSize", {10, 20}).Bool("IsControl", true).End(),
          [](TPanel& p) {
-             return p.ExplicitBounds().Left == 5 && p.DesignWidth() == 10 && p.DesignHeight() == 20 &&
-                    p.GetIsControl();
+             return p.ExplicitBounds().Left == 5 && p.DesignWidth() == 10 && p.DesignHeight() == 20 && p.GetIsControl();
          }},
         {"extra entry names in any case", panel1().Int("explicitwidth", 7).End(),
          [](TPanel& p) { return p.ExplicitBounds().Width == 7; }},
@@ -235,7 +238,8 @@ TEST_F(ReadComponentTest, AcceptedValues) {
          [](TPanel& p) { return p.Margins().GetLeft() == 0 && p.GetWidth() == 50; }},
         {"touch", panel1().Bool("Touch.ParentTabletOptions", false).Set("Touch.TabletOptions", {"toFlicks"}).End(),
          [](TPanel& p) { return p.GetTabletOptions() == SetOf(toFlicks) && !p.GetParentFlag(pvTabletOptions); }},
-        {"parent tablet options again", panel1().Set("Touch.TabletOptions", {}).Bool("Touch.ParentTabletOptions", true).End(),
+        {"parent tablet options again",
+         panel1().Set("Touch.TabletOptions", {}).Bool("Touch.ParentTabletOptions", true).End(),
          [](TPanel& p) { return p.GetTabletOptions() == SetOf(toPressAndHold); }},
     };
     for (const auto& c : cases) {

@@ -85,8 +85,7 @@ protected:
             block += "  Left = " + n + "\r\n  Top = " + n + "\r\n  Width = " + n + "\r\n  Height = " + n +
                      "\r\n  Caption = 'Panel" + n + "'\r\n";
         }
-        for (std::int64_t written = 0; written < size; written += static_cast<std::int64_t>(block.size()))
-            out << block;
+        for (std::int64_t written = 0; written < size; written += static_cast<std::int64_t>(block.size())) out << block;
         out << "  Left = 144\r\n  Caption = 'Panel1'\r\nend\r\n";
         out.close();
         return static_cast<std::int64_t>(fs::file_size(FilePath()));
@@ -116,9 +115,7 @@ TEST_F(RestoreLargeFile, A100MegabyteFileTakesAtMostSixTimesItsSize) {
 }
 
 TEST_F(RestoreLargeFile, AFileBeyondTheMemoryIsRefusedAsAFailedRead) {
-    {
-        std::ofstream(FilePath()) << "object Panel1: TPanel\r\nend\r\n";
-    }
+    { std::ofstream(FilePath()) << "object Panel1: TPanel\r\nend\r\n"; }
     if (::truncate(FilePath().c_str(), std::int64_t{1} << 40) != 0)
         GTEST_SKIP() << "this file system holds no sparse file of 1 TiB: " << std::strerror(errno);
     Form->Memo1->SetText(u"before");
@@ -134,9 +131,7 @@ TEST_F(RestoreLargeFile, AFileBeyondTheMemoryIsRefusedAsAFailedRead) {
 }
 
 TEST_F(RestoreLargeFile, TheCommandsAreBusyPastThePauseOnly) {
-    {
-        std::ofstream(FilePath(), std::ios::binary) << DesignPanelText;
-    }
+    { std::ofstream(FilePath(), std::ios::binary) << DesignPanelText; }
     Form->Button2->Click();
     EXPECT_EQ(BusyDuringPause, 0);
     EXPECT_EQ(App.Begun, 1);

@@ -19,7 +19,9 @@ TEST_F(WriteComponentTest, WindowPanelGivesTheEightEntries) {
     EXPECT_EQ(Written(*Form->Panel1), expected);
     // Left is vaInt16, Caption a vaString, Color a vaInt32.
     EXPECT_NE(expected.find(std::string("\x04Left\x03\x90\x00", 8)), std::string::npos);
-    EXPECT_NE(expected.find("\x07" "Caption\x06\x06Panel1"), std::string::npos);
+    EXPECT_NE(expected.find("\x07"
+                            "Caption\x06\x06Panel1"),
+              std::string::npos);
 }
 
 TEST_F(WriteComponentTest, WritingAppendsAtThePosition) {
@@ -57,8 +59,13 @@ TEST(WriteComponentScaled, ScaledMarginsAreWrittenAfterHeight) {
 
 TEST_F(WriteComponentTest, FreshPlacedPanel) {
     TPanel& panel = FreshPanel();
-    EXPECT_EQ(Written(panel),
-              TDescriptionBuilder("").Int("Left", 0).Int("Top", 0).Int("Width", 185).Int("Height", 41).Int("TabOrder", 3).End());
+    EXPECT_EQ(Written(panel), TDescriptionBuilder("")
+                                  .Int("Left", 0)
+                                  .Int("Top", 0)
+                                  .Int("Width", 185)
+                                  .Int("Height", 41)
+                                  .Int("TabOrder", 3)
+                                  .End());
 }
 
 // Each case changes the fresh panel and names the entries written between Height and TabOrder.
@@ -71,8 +78,7 @@ TEST_F(WriteComponentTest, StoredRulesAndDefaults) {
         bool afterTabOrder = false;
     };
     const Case cases[] = {
-        {"font colour makes the font stored",
-         [](TPanel& p) { p.Font().SetColor(clRed); },
+        {"font colour makes the font stored", [](TPanel& p) { p.Font().SetColor(clRed); },
          [](TDescriptionBuilder& b) {
              b.Ident("Font.Charset", "DEFAULT_CHARSET")
                  .Ident("Font.Color", "clRed")
@@ -94,9 +100,10 @@ TEST_F(WriteComponentTest, StoredRulesAndDefaults) {
              p.SetExplicitBounds(p.BoundsRect());
          },
          [](TDescriptionBuilder& b) { b.Ident("Align", "alClient"); }},
-        {"anchors other than natural",
-         [](TPanel& p) { p.SetAnchors(SetOf(akLeft, akBottom)); },
-         [](TDescriptionBuilder& b) { b.Set("Anchors", {"akLeft", "akBottom"}); }},
+        {"anchors other than natural", [](TPanel& p) { p.SetAnchors(SetOf(akLeft, akBottom)); },
+         [](TDescriptionBuilder& b) {
+             b.Set("Anchors", {"akLeft", "akBottom"});
+         }},
         {"cursor with two names", [](TPanel& p) { p.SetCursor(-22); },
          [](TDescriptionBuilder& b) { b.Ident("Cursor", "crSizeAll"); }},
         {"cursor without name", [](TPanel& p) { p.SetCursor(5); }, [](TDescriptionBuilder& b) { b.Int("Cursor", 5); }},
@@ -107,8 +114,14 @@ TEST_F(WriteComponentTest, StoredRulesAndDefaults) {
          [](TDescriptionBuilder& b) { b.Bool("Ctl3D", false).Bool("ParentCtl3D", false); }},
         {"own show hint", [](TPanel& p) { p.SetShowHint(true); },
          [](TDescriptionBuilder& b) { b.Bool("ParentShowHint", false).Bool("ShowHint", true); }},
-        {"own tablet options", [](TPanel& p) { p.Touch(); p.SetTabletOptions(SetOf(toFlicks)); },
-         [](TDescriptionBuilder& b) { b.Bool("Touch.ParentTabletOptions", false).Set("Touch.TabletOptions", {"toFlicks"}); },
+        {"own tablet options",
+         [](TPanel& p) {
+             p.Touch();
+             p.SetTabletOptions(SetOf(toFlicks));
+         },
+         [](TDescriptionBuilder& b) {
+             b.Bool("Touch.ParentTabletOptions", false).Set("Touch.TabletOptions", {"toFlicks"});
+         },
          true},
         {"gestures", [](TPanel& p) { p.Touch().SetInteractiveGestures(0); },
          [](TDescriptionBuilder& b) { b.Set("Touch.InteractiveGestures", {}); }, true},
@@ -118,12 +131,14 @@ TEST_F(WriteComponentTest, StoredRulesAndDefaults) {
              p.Padding().SetTop(2);
          },
          [](TDescriptionBuilder& b) { b.Int("Constraints.MinWidth", 300).Int("Padding.Top", 2); }},
-        {"strings and events", [](TPanel& p) {
+        {"strings and events",
+         [](TPanel& p) {
              p.SetHint(u"tip");
              p.SetEvent("OnClick", [](TComponent*) {});
          },
          [](TDescriptionBuilder& b) { b.Str("Hint", u"tip"); }},
-        {"enumerations", [](TPanel& p) {
+        {"enumerations",
+         [](TPanel& p) {
              p.SetBevelOuter(bvNone);
              p.SetBorderStyle(bsSingle);
              p.SetVisible(false);
@@ -177,8 +192,12 @@ TEST_F(WriteComponentTest, ReferenceNames) {
     loose.SetName("Gestures");
     panel.SetGestureManager(&loose);
     std::string written = Written(panel);
-    EXPECT_NE(written.find("\x0A" "CustomHint\x07\x05Hint1"), std::string::npos);
-    EXPECT_NE(written.find("\x09PopupMenu\x07\x0B" "Form1.Menu1"), std::string::npos);
+    EXPECT_NE(written.find("\x0A"
+                           "CustomHint\x07\x05Hint1"),
+              std::string::npos);
+    EXPECT_NE(written.find("\x09PopupMenu\x07\x0B"
+                           "Form1.Menu1"),
+              std::string::npos);
     EXPECT_NE(written.find("\x14Touch.GestureManager\x07\x0EGestures.Owner"), std::string::npos);
     loose.SetName("");
     EXPECT_EQ(Written(panel).find("GestureManager"), std::string::npos) << "an unnamed component is not written";

@@ -82,8 +82,7 @@ void ScaleControl(TLayoutControl& control, std::int32_t textHeight, std::int32_t
 }
 
 // A font of its own keeps its size in points relative to the text: scaled in points, then back to pixels.
-void ScaleOwnFont(TLayoutFont& font, std::int32_t pixelsPerInch, std::int32_t textHeight,
-                  std::int32_t designHeight) {
+void ScaleOwnFont(TLayoutFont& font, std::int32_t pixelsPerInch, std::int32_t textHeight, std::int32_t designHeight) {
     std::int32_t points = MulDiv(font.Height < 0 ? -font.Height : font.Height, 72, pixelsPerInch);
     std::int32_t scaledPoints = MulDiv(points, textHeight, designHeight);
     std::int32_t height = MulDiv(scaledPoints, pixelsPerInch, 72);

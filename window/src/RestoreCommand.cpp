@@ -3,8 +3,6 @@
 
 #include "paneldesc/window/Unit1.h"
 
-#include "paneldesc/streaming/ReadComponent.h"
-#include "paneldesc/textreader/TextToBinary.h"
 #include "paneldesc/components/Application.h"
 #include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/core/Errors.h"
@@ -12,6 +10,8 @@
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/TextDecoding.h"
 #include "paneldesc/core/Unicode.h"
+#include "paneldesc/streaming/ReadComponent.h"
+#include "paneldesc/textreader/TextToBinary.h"
 
 #include <memory>
 #include <new>

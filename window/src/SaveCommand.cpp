@@ -3,12 +3,12 @@
 
 #include "paneldesc/window/Unit1.h"
 
-#include "paneldesc/textwriter/BinaryToText.h"
-#include "paneldesc/streaming/WriteComponent.h"
 #include "paneldesc/components/Application.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/streaming/WriteComponent.h"
+#include "paneldesc/textwriter/BinaryToText.h"
 
 #include <memory>
 

@@ -41,7 +41,8 @@ std::string UniqueNameAmong(TComponent* owner, const std::string& name) {
 } // namespace
 
 TForm1::TForm1(TComponent* owner, const TScreenMetrics& metrics)
-    : TForm(owner), Pause([](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }) {
+    : TForm(owner),
+      Pause([](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }) {
     PublishReference("Button1", Button1);
     PublishReference("Button2", Button2);
     PublishReference("Panel1", Panel1);
@@ -71,10 +72,14 @@ void TForm1::ApplyFormSettings() {
 
 void TForm1::CreateControl(const TLayoutControl& layout) {
     TWinControl* control = nullptr;
-    if (layout.ClassName == "TButton") control = new TButton(this);
-    else if (layout.ClassName == "TPanel") control = new TPanel(this);
-    else if (layout.ClassName == "TMemo") control = new TMemo(this);
-    else throw EClassNotFound(Format(Messages::SClassNotFound, {layout.ClassName}));
+    if (layout.ClassName == "TButton")
+        control = new TButton(this);
+    else if (layout.ClassName == "TPanel")
+        control = new TPanel(this);
+    else if (layout.ClassName == "TMemo")
+        control = new TMemo(this);
+    else
+        throw EClassNotFound(Format(Messages::SClassNotFound, {layout.ClassName}));
     control->SetParent(this);
     control->SetName(layout.Name);
     control->SetBounds(layout.Bounds.Left, layout.Bounds.Top, layout.Bounds.Width, layout.Bounds.Height);

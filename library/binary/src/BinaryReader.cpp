@@ -100,7 +100,6 @@ void TBinaryReader::AppendBytes(std::string& out, std::uint64_t count) {
     }
 }
 
-
 float TBinaryReader::ReadSingle() {
     std::uint32_t bits = ReadUInt32();
     float value;

@@ -95,8 +95,7 @@ void TComponent::SetReferenceFor(std::string_view name, TComponent* component) {
 }
 
 void TComponent::ValidateRename(const std::string& newName) const {
-    if (!newName.empty() && !IsValidIdent(newName))
-        throw EComponentError(Format(Messages::SInvalidName, {newName}));
+    if (!newName.empty() && !IsValidIdent(newName)) throw EComponentError(Format(Messages::SInvalidName, {newName}));
     if (!FOwner || SameText(FName, newName)) return;
     TComponent* other = FOwner->FindComponent(newName);
     if (other && other != this) throw EComponentError(Format(Messages::SDuplicateName, {newName}));

@@ -1,8 +1,8 @@
 #include "paneldesc/components/Control.h"
 #include "paneldesc/components/Wrap.h"
 
-#include "paneldesc/core/Unicode.h"
 #include "paneldesc/components/WinControl.h"
+#include "paneldesc/core/Unicode.h"
 
 #include <algorithm>
 
@@ -58,8 +58,7 @@ void TControl::ApplyBounds(TRect bounds, bool direct) {
     if (direct && !Loading()) FExplicit = FBounds;
     if (direct) UpdateAnchorRules();
     if (moved) Changed(TChange::Bounds);
-    if (resized)
-        Resized();
+    if (resized) Resized();
     if (direct && moved) RequestAlign();
 }
 
@@ -182,8 +181,7 @@ void TControl::Click() {
 }
 
 void TControl::AddObserver(TControlObserver& observer) {
-    if (std::find(FObservers.begin(), FObservers.end(), &observer) == FObservers.end())
-        FObservers.push_back(&observer);
+    if (std::find(FObservers.begin(), FObservers.end(), &observer) == FObservers.end()) FObservers.push_back(&observer);
 }
 
 void TControl::RemoveObserver(TControlObserver& observer) {
@@ -210,8 +208,8 @@ void TControl::Notification(TComponent& component, TOperation operation) {
 }
 
 void TControl::Loaded() {
-    static constexpr TParentValue Following[] = {pvColor, pvFont, pvShowHint, pvBiDiMode, pvDoubleBuffered,
-                                                 pvTabletOptions};
+    static constexpr TParentValue Following[] = {pvColor,    pvFont,           pvShowHint,
+                                                 pvBiDiMode, pvDoubleBuffered, pvTabletOptions};
     for (TParentValue which : Following)
         if (FParentFlags[which]) TakeParentValue(which);
     FixupTabList();

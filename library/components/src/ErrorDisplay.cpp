@@ -7,8 +7,7 @@ std::string StartupErrorText(std::string_view className, std::string_view module
     std::string text = Format(Messages::SExceptionMessage, {className, moduleName, TAddressArg{address}});
     text += '\n';
     text += message;
-    if (!message.empty() && message.back() != '.')
-        text += '.';
+    if (!message.empty() && message.back() != '.') text += '.';
     text += '\n';
     return text;
 }

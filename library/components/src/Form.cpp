@@ -14,5 +14,6 @@ void TForm::SetFrameSize(std::int32_t width, std::int32_t height) {
     std::int32_t clientHeight = ClientHeight();
     FFrameWidth = width;
     FFrameHeight = height;
-    SetBounds(GetLeft(), GetTop(), Wrap32(std::int64_t(clientWidth) + width), Wrap32(std::int64_t(clientHeight) + height));
+    SetBounds(GetLeft(), GetTop(), Wrap32(std::int64_t(clientWidth) + width),
+              Wrap32(std::int64_t(clientHeight) + height));
 }

@@ -10,8 +10,10 @@ bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 std::size_t MissingBreakUnits(std::u16string_view text) {
     std::size_t missing = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) ++missing;
-        else if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) ++missing;
+        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+            ++missing;
+        else if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r'))
+            ++missing;
     }
     if (!text.empty() && !IsBreak(text.back())) missing += 2;
     return missing;

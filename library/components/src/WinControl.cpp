@@ -114,8 +114,7 @@ void TWinControl::AlignChild(TControl& child, std::int32_t& left, std::int32_t& 
     switch (child.GetAlign()) {
     case alTop:
         r = {left, top, Extent32(left, right), r.Height};
-        if (InSet(anchors, akBottom))
-            r.Height = Extent32(top, std::int64_t(ClientHeight()) - child.AnchorBottom());
+        if (InSet(anchors, akBottom)) r.Height = Extent32(top, std::int64_t(ClientHeight()) - child.AnchorBottom());
         top = Wrap32(std::int64_t(top) + r.Height);
         break;
     case alBottom:

@@ -26,9 +26,7 @@ TConverter OpenConverter(const std::string& name) {
     return converter;
 }
 
-bool IsUtf8Name(const std::string& name) {
-    return SameText(name, "UTF-8") || SameText(name, "UTF8");
-}
+bool IsUtf8Name(const std::string& name) { return SameText(name, "UTF-8") || SameText(name, "UTF8"); }
 
 // The character set of the locale that setlocale(LC_CTYPE, name) would choose, asked without changing the
 // program's own locale (the program may never call setlocale); empty when there is no such locale.
@@ -88,9 +86,9 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
     TConverter converter = OpenConverter(name);
     std::u16string out(bytes.size() * 2 + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(out.data()),
-                                   static_cast<int32_t>(out.size()), bytes.data(),
-                                   static_cast<int32_t>(bytes.size()), &status);
+    int32_t length =
+        ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) return Utf8ToUtf16(bytes);
     out.resize(static_cast<std::size_t>(length));
     return out;
@@ -107,9 +105,9 @@ std::string Utf16ToAnsi(std::u16string_view text) {
     ucnv_setSubstChars(converter.get(), "?", 1, &status);
     status = U_ZERO_ERROR;
     std::string out(text.size() * 4 + 1, '\0');
-    int32_t length = ucnv_fromUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
-                                     reinterpret_cast<const UChar*>(text.data()),
-                                     static_cast<int32_t>(text.size()), &status);
+    int32_t length =
+        ucnv_fromUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
+                        reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) return std::string(text.size(), '?');
     out.resize(static_cast<std::size_t>(length));
     return out;

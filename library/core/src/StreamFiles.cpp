@@ -7,14 +7,14 @@
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/SystemError.h"
 
-#include <dirent.h>
-#include <memory>
-#include <sys/random.h>
 #include <cerrno>
 #include <cstring>
-#include <new>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -44,7 +44,8 @@ bool IsTemporaryName(const std::string& entry, const std::string& name) {
 }
 
 bool SameFile(int directory, const char* name, int handle) {
-    struct stat named {}, open {};
+    struct stat named {
+    }, open{};
     return ::fstatat(directory, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(handle, &open) == 0 &&
            named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
@@ -66,8 +67,8 @@ bool Claim(int directory, const TTemporary& temp) {
 bool CreateNamedTemporary(int directory, const std::string& name, TTemporary& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (!TemporaryName(name, temp.Name)) return false;
-        temp.File.Reset(::openat(directory, temp.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                 0600));
+        temp.File.Reset(
+            ::openat(directory, temp.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (temp.File.Valid() && Claim(directory, temp)) return true;
         // A file that another Save took for a left one and removed has lost its name: another name is tried.
         if (!temp.File.Valid() && errno != EEXIST) return false;
@@ -94,8 +95,7 @@ mode_t NewFileMode() {
 }
 
 // Reads what get gives into buffer, asking for the size first, and again when it grew meanwhile.
-template <class TGet>
-bool ReadSized(TGet get, std::vector<char>& buffer) {
+template <class TGet> bool ReadSized(TGet get, std::vector<char>& buffer) {
     for (;;) {
         ssize_t size = get(nullptr, 0);
         if (size <= 0) {
@@ -246,7 +246,7 @@ bool RewriteInPlace(int handle, const std::string& old, const std::uint8_t* byte
 struct TExisting {
     TDescriptor File;
     struct stat Status {};
-    int ReadRefusal = 0;  // why the file could not be opened for reading too, if it could not
+    int ReadRefusal = 0; // why the file could not be opened for reading too, if it could not
 };
 
 // Returns 0, or the error that refuses the Save.
@@ -322,8 +322,8 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
     TFilePlace place;
     if (!Files::FindFilePlace(fileName, place)) refuse(errno);
     // Non-blocking, so that opening a FIFO does not wait for a writer.
-    TDescriptor file(::openat(place.Directory.Get(), place.Name.c_str(),
-                              O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    TDescriptor file(
+        ::openat(place.Directory.Get(), place.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!file.Valid()) refuse(errno);
     // Others may read the file meanwhile, but a writer holding it makes the open fail. The size is taken only
     // under the lock: one taken before it may be that of a content that a writer has replaced since.

@@ -1,10 +1,10 @@
 #include "paneldesc/numbers/DecimalDigits.h"
 
-#include <cassert>
 #include <array>
 #include <bit>
-#include <cstring>
+#include <cassert>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 constexpr std::uint32_t LimbBase = 1000000000;

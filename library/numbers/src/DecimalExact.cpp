@@ -93,12 +93,15 @@ bool ParseDecimal(std::string_view text, TDecimal& decimal) {
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
         if (i == text.size()) return false;
         std::int64_t exponent = 0;
-        for (; i < text.size() && IsDigit(text[i]); ++i) exponent = std::min(exponent * 10 + (text[i] - '0'), ExponentBound);
+        for (; i < text.size() && IsDigit(text[i]); ++i)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), ExponentBound);
         decimal.Exponent += negativeExponent ? -exponent : exponent;
     }
     if (i != text.size()) return false;
-    if (decimal.Digits.empty()) decimal.Exponent = 0;
-    else decimal.Exponent += pendingZeros;
+    if (decimal.Digits.empty())
+        decimal.Exponent = 0;
+    else
+        decimal.Exponent += pendingZeros;
     return true;
 }
 
@@ -117,14 +120,19 @@ bool RoundToFormat(const TDecimal& decimal, const TBinaryFormat& format, TRounde
     // The value is numerator / denominator * 2^Exponent; find the power of two of its leading bit exactly.
     std::int64_t estimate = numerator.BitLength() - denominator.BitLength();
     TBigUnsigned scaledNumerator = numerator, scaledDenominator = denominator;
-    if (estimate >= 0) scaledDenominator.ShiftLeft(estimate);
-    else scaledNumerator.ShiftLeft(-estimate);
-    std::int64_t leading = (Compare(scaledNumerator, scaledDenominator) >= 0 ? estimate : estimate - 1) + decimal.Exponent;
+    if (estimate >= 0)
+        scaledDenominator.ShiftLeft(estimate);
+    else
+        scaledNumerator.ShiftLeft(-estimate);
+    std::int64_t leading =
+        (Compare(scaledNumerator, scaledDenominator) >= 0 ? estimate : estimate - 1) + decimal.Exponent;
     if (leading > format.MaxExponent) return false;
     std::int64_t quantum = std::max<std::int64_t>(leading, format.MinExponent) - format.Precision + 1;
     std::int64_t shift = decimal.Exponent - quantum;
-    if (shift >= 0) numerator.ShiftLeft(shift);
-    else denominator.ShiftLeft(-shift);
+    if (shift >= 0)
+        numerator.ShiftLeft(shift);
+    else
+        denominator.ShiftLeft(-shift);
     std::uint64_t significand = DivideSmallQuotient(numerator, denominator, format.Precision);
     int half = CompareHalf(numerator, denominator);
     if ((half > 0 || (half == 0 && (significand & 1) != 0)) && !RoundUp(significand, quantum, format)) return false;

@@ -27,8 +27,7 @@ bool MayCrossHalfway(TUInt128 value, TUInt128 half, TUInt128 slack) {
 
 // Rounds value * 2^exponent (value > 0) exactly to the format, denormals and zero included, when every number
 // from value to value + slack rounds alike; false when they may not or beyond the range.
-bool RoundWide(TUInt128 value, std::int64_t exponent, TUInt128 slack, const TBinaryFormat& format,
-               TRounded& rounded) {
+bool RoundWide(TUInt128 value, std::int64_t exponent, TUInt128 slack, const TBinaryFormat& format, TRounded& rounded) {
     std::int64_t leading = BitLength128(value) - 1 + exponent;
     if (leading > format.MaxExponent) return false;
     std::int64_t quantum = std::max<std::int64_t>(leading, format.MinExponent) - format.Precision + 1;

@@ -5,6 +5,8 @@
 //     build/release/tools/generate-decimal-powers > library/numbers/src/DecimalPowerRows.cpp
 // The test decimal_power_rows_in_step checks that the two agree; DecimalPowersTest recomputes
 // every row.
+// One row a line, as printed.
+// clang-format off
 const TPowerRow PowerRows[PowerRowCount] = {
     {0xB6536903BF8F2BDA, 0x2B55C9E70E00C557, -16684},
     {0xB81A1EC0EBF12AF1, 0xBAD933E1F4E65074, -16591},
@@ -1067,3 +1069,4 @@ const TPowerRow NearPowerRows[NearPowerCount] = {
     {0xA378FCEE723D7BB8, 0xB2F0BD25B4B3CCCC, 1032},
     {0xCC573C2A0ECCDAA6, 0xDFACEC6F21E0BFFF, 1035},
 };
+// clang-format on

@@ -29,8 +29,7 @@ public:
         if (rest == 0) return 0;
         if (FEnd - FBegin >= 8) return LoadTextWord(FEnd - 8) >> (8 * (8 - rest));
         std::uint64_t word = 0;
-        for (std::size_t i = 0; i < rest; ++i)
-            word |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
+        for (std::size_t i = 0; i < rest; ++i) word |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
         return word;
     }
 
@@ -188,7 +187,8 @@ TDigitMasks ClassifyDigits(const TShortToken& token) {
         AddMasks(token.Bytes16(0), 0, masks);
         AddMasks(token.Bytes16(size - 16), static_cast<unsigned>(size - 16), masks);
     } else if (size >= 8) {
-        __m128i words = _mm_set_epi64x(static_cast<long long>(token.Word(size - 8)), static_cast<long long>(token.Word(0)));
+        __m128i words =
+            _mm_set_epi64x(static_cast<long long>(token.Word(size - 8)), static_cast<long long>(token.Word(0)));
         TDigitMasks both;
         AddMasks(words, 0, both);
         auto shift = static_cast<unsigned>(size - 8);

@@ -176,8 +176,8 @@ char* PutGeneralDigits(char* p, bool negative, std::uint64_t digits, int exponen
     const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(kept / 100000000));
     const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(kept % 100000000));
     const std::uint64_t lowDigits = low ^ EightZeroChars;
-    const int count = lowDigits != 0 ? 16 - std::countl_zero(lowDigits) / 8
-                                     : 8 - std::countl_zero(high ^ EightZeroChars) / 8;
+    const int count =
+        lowDigits != 0 ? 16 - std::countl_zero(lowDigits) / 8 : 8 - std::countl_zero(high ^ EightZeroChars) / 8;
     *p = '-';
     p += negative;
     if (exponent >= -3 && exponent <= 0) {

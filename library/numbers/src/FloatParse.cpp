@@ -1,19 +1,17 @@
 #include "paneldesc/numbers/FloatParse.h"
 
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Messages.h"
 #include "paneldesc/numbers/DecimalExact.h"
 #include "paneldesc/numbers/DecimalFast.h"
 #include "paneldesc/numbers/DecimalScan.h"
-#include "paneldesc/core/Errors.h"
-#include "paneldesc/core/Messages.h"
 
 #include <cstring>
 #include <limits>
 
 namespace {
 
-[[noreturn]] void InvalidFloat(std::string_view text) {
-    throw EConvertError(Format(Messages::SInvalidFloat, {text}));
-}
+[[noreturn]] void InvalidFloat(std::string_view text) { throw EConvertError(Format(Messages::SInvalidFloat, {text})); }
 
 TDecimalHead HeadOrFail(std::string_view text) {
     TDecimalHead head;
@@ -143,7 +141,6 @@ std::int64_t ParseCurrency(std::string_view text) {
     TDecimalHead head = HeadOrFail(text);
     if (head.Mantissa == 0) return 0;
     std::uint64_t count = 0;
-    if (!CurrencyCountShort(head, text, count) && !CurrencyCountExactly(DecimalOrFail(text), count))
-        InvalidFloat(text);
+    if (!CurrencyCountShort(head, text, count) && !CurrencyCountExactly(DecimalOrFail(text), count)) InvalidFloat(text);
     return CurrencyCount(count, head.Negative, text);
 }

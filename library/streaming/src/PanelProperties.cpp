@@ -14,9 +14,7 @@ namespace {
 
 // Accessors made from member functions, so that each row names its getter and setter once.
 template <typename T> struct TSetterTraits;
-template <typename C, typename R, typename A> struct TSetterTraits<R (C::*)(A)> {
-    using Arg = std::remove_cvref_t<A>;
-};
+template <typename C, typename R, typename A> struct TSetterTraits<R (C::*)(A)> { using Arg = std::remove_cvref_t<A>; };
 
 template <typename O, auto Getter> TPropertyValue GetNumber(void* object) {
     return static_cast<std::int64_t>((static_cast<O*>(object)->*Getter)());
@@ -44,10 +42,8 @@ constexpr TPropertyRow Integer(std::string_view name, std::optional<std::int64_t
                                const TPropertyType* type = nullptr) {
     return Number<O, Getter, Setter>(name, TPropertyKind::Integer, type, defaultValue);
 }
-template <typename O, auto Getter, auto Setter>
-constexpr TPropertyRow String(std::string_view name) {
-    return {name, TPropertyKind::String, nullptr, std::nullopt, nullptr, &GetString<O, Getter>,
-            &SetString<O, Setter>};
+template <typename O, auto Getter, auto Setter> constexpr TPropertyRow String(std::string_view name) {
+    return {name, TPropertyKind::String, nullptr, std::nullopt, nullptr, &GetString<O, Getter>, &SetString<O, Setter>};
 }
 
 // The names of the types.
@@ -67,15 +63,14 @@ constexpr std::string_view DragModeNames[] = {"dmManual", "dmAutomatic"};
 constexpr std::string_view VerticalAlignmentNames[] = {"taAlignTop", "taAlignBottom", "taVerticalCenter"};
 constexpr std::string_view FontPitchNames[] = {"fpDefault", "fpVariable", "fpFixed"};
 constexpr std::string_view FontStyleNames[] = {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
-constexpr std::string_view FontQualityNames[] = {"fqDefault",       "fqDraft",       "fqProof",
-                                                 "fqNonAntialiased", "fqAntialiased", "fqClearType",
-                                                 "fqClearTypeNatural"};
+constexpr std::string_view FontQualityNames[] = {
+    "fqDefault", "fqDraft", "fqProof", "fqNonAntialiased", "fqAntialiased", "fqClearType", "fqClearTypeNatural"};
 constexpr std::string_view GestureNames[] = {"igZoom", "igPan", "igRotate", "igTwoFingerTap", "igPressAndTap"};
 constexpr std::string_view GestureOptionNames[] = {"igoPanSingleFingerHorizontal", "igoPanSingleFingerVertical",
                                                    "igoPanInertia", "igoPanGutter", "igoParentPassthrough"};
-constexpr std::string_view TabletOptionNames[] = {"toPressAndHold",    "toPenTapFeedback", "toPenBarrelFeedback",
-                                                  "toTouchUIForceOn",  "toTouchUIForceOff", "toTouchSwitch",
-                                                  "toFlicks",          "toSmoothScrolling", "toFlickFallbackKeys"};
+constexpr std::string_view TabletOptionNames[] = {"toPressAndHold",   "toPenTapFeedback",  "toPenBarrelFeedback",
+                                                  "toTouchUIForceOn", "toTouchUIForceOff", "toTouchSwitch",
+                                                  "toFlicks",         "toSmoothScrolling", "toFlickFallbackKeys"};
 
 constexpr TPropertyType Boolean{"Boolean", BooleanNames};
 constexpr TPropertyType Align{"TAlign", AlignNames};
@@ -155,7 +150,12 @@ template <typename Target, auto Getter, auto Setter> void SetReference(void* obj
     (static_cast<TPanel*>(object)->*Setter)(dynamic_cast<Target*>(std::get<TComponent*>(value)));
 }
 template <typename Target, auto Getter, auto Setter> constexpr TPropertyRow Reference(std::string_view name) {
-    return {name, TPropertyKind::Reference, nullptr, std::nullopt, nullptr, &GetReference<Target, Getter, Setter>,
+    return {name,
+            TPropertyKind::Reference,
+            nullptr,
+            std::nullopt,
+            nullptr,
+            &GetReference<Target, Getter, Setter>,
             &SetReference<Target, Getter, Setter>};
 }
 
@@ -167,12 +167,11 @@ void SetName(void* object, const TPropertyValue& value) {
 
 // The events: only an empty handler can be read or written.
 constexpr std::string_view EventNames[] = {
-    "OnAlignInsertBefore", "OnAlignPosition", "OnCanResize", "OnClick",        "OnConstrainedResize",
-    "OnContextPopup",      "OnDockDrop",      "OnDockOver",  "OnDblClick",     "OnDragDrop",
-    "OnDragOver",          "OnEndDock",       "OnEndDrag",   "OnEnter",        "OnExit",
-    "OnGesture",           "OnGetSiteInfo",   "OnMouseActivate", "OnMouseDown", "OnMouseEnter",
-    "OnMouseLeave",        "OnMouseMove",     "OnMouseUp",   "OnResize",       "OnStartDock",
-    "OnStartDrag",         "OnUnDock"};
+    "OnAlignInsertBefore", "OnAlignPosition", "OnCanResize",  "OnClick",     "OnConstrainedResize", "OnContextPopup",
+    "OnDockDrop",          "OnDockOver",      "OnDblClick",   "OnDragDrop",  "OnDragOver",          "OnEndDock",
+    "OnEndDrag",           "OnEnter",         "OnExit",       "OnGesture",   "OnGetSiteInfo",       "OnMouseActivate",
+    "OnMouseDown",         "OnMouseEnter",    "OnMouseLeave", "OnMouseMove", "OnMouseUp",           "OnResize",
+    "OnStartDock",         "OnStartDrag",     "OnUnDock"};
 template <std::size_t I> TPropertyValue GetEvent(void* object) {
     return std::int64_t(bool(static_cast<TPanel*>(object)->GetEvent(std::string(EventNames[I]))));
 }
@@ -216,8 +215,7 @@ constexpr auto PanelOwnRows = std::to_array<TPropertyRow>({
     Number<P, &C::GetParentCustomHint, &C::SetParentCustomHint>("ParentCustomHint", Enum, &Boolean, True),
     Number<P, &C::GetAlign, &C::SetAlign>("Align", Enum, &Align, alNone),
     Number<P, &P::GetAlignment, &P::SetAlignment>("Alignment", Enum, &Alignment, taCenter),
-    Number<P, &C::GetAnchors, &C::SetAnchors>("Anchors", Set, &Anchors, SetOf(akLeft, akTop),
-                                              &AnchorsDifferFromAlign),
+    Number<P, &C::GetAnchors, &C::SetAnchors>("Anchors", Set, &Anchors, SetOf(akLeft, akTop), &AnchorsDifferFromAlign),
     Number<P, &C::GetAutoSize, &C::SetAutoSize>("AutoSize", Enum, &Boolean, False),
     Number<P, &P::GetBevelEdges, &P::SetBevelEdges>("BevelEdges", Set, &BevelEdges,
                                                     SetOf(beLeft, beTop, beRight, beBottom)),
@@ -261,8 +259,8 @@ constexpr auto PanelOwnRows = std::to_array<TPropertyRow>({
     Integer<P, &W::GetTabOrder, &W::SetTabOrder>("TabOrder", -1),
     Number<P, &W::GetTabStop, &W::SetTabStop>("TabStop", Enum, &Boolean, False),
     {"Touch", TPropertyKind::SubObject, nullptr, std::nullopt, nullptr, &GetTouch, nullptr},
-    Number<P, &P::GetVerticalAlignment, &P::SetVerticalAlignment>("VerticalAlignment", Enum,
-                                                                  &VerticalAlignment, taVerticalCenter),
+    Number<P, &P::GetVerticalAlignment, &P::SetVerticalAlignment>("VerticalAlignment", Enum, &VerticalAlignment,
+                                                                  taVerticalCenter),
     Number<P, &C::GetVisible, &C::SetVisible>("Visible", Enum, &Boolean, True),
 });
 
@@ -305,7 +303,8 @@ const TPropertyRow FontRows[] = {
 
 TPropertyValue GetGestureManager(void* object) { return static_cast<TControl*>(object)->Touch().GetGestureManager(); }
 void SetGestureManager(void* object, const TPropertyValue& value) {
-    static_cast<TControl*>(object)->SetGestureManager(dynamic_cast<TCustomGestureManager*>(std::get<TComponent*>(value)));
+    static_cast<TControl*>(object)->SetGestureManager(
+        dynamic_cast<TCustomGestureManager*>(std::get<TComponent*>(value)));
 }
 TPropertyValue GetGestures(void* object) {
     return std::int64_t(static_cast<TControl*>(object)->Touch().GetInteractiveGestures());
@@ -354,7 +353,9 @@ constexpr TExtraEntry ExplicitBound(std::string_view name) {
                 TPanel& p = AsPanel(o);
                 return Wanted(p, p.ExplicitBounds().*Bound, (p.*Current)());
             },
-            [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().*Bound, 0}; },
+            [](void* o) {
+                return std::array<std::int32_t, 2>{AsPanel(o).ExplicitBounds().*Bound, 0};
+            },
             [](void* o, std::array<std::int32_t, 2> v) {
                 TRect r = AsPanel(o).ExplicitBounds();
                 r.*Bound = v[0];
@@ -364,7 +365,9 @@ constexpr TExtraEntry ExplicitBound(std::string_view name) {
 
 const TExtraEntry PanelExtras[] = {
     {"IsControl", TExtraKind::Boolean, [](void* o) { return AsPanel(o).GetIsControl(); },
-     [](void* o) { return std::array<std::int32_t, 2>{AsPanel(o).GetIsControl(), 0}; },
+     [](void* o) {
+         return std::array<std::int32_t, 2>{AsPanel(o).GetIsControl(), 0};
+     },
      [](void* o, std::array<std::int32_t, 2> v) { AsPanel(o).SetIsControl(v[0] != 0); }},
     ExplicitBound<&TRect::Left, &C::GetLeft, &ExplicitPlaceWanted<akLeft>>("ExplicitLeft"),
     ExplicitBound<&TRect::Top, &C::GetTop, &ExplicitPlaceWanted<akTop>>("ExplicitTop"),

@@ -1,15 +1,15 @@
 #include "paneldesc/streaming/ReadComponent.h"
 
 #include "paneldesc/binary/BinaryReader.h"
-#include "paneldesc/streaming/PanelProperties.h"
 #include "paneldesc/binary/SkipValue.h"
+#include "paneldesc/streaming/PanelProperties.h"
 
-#include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/components/Application.h"
-#include "paneldesc/core/Errors.h"
-#include "paneldesc/core/Messages.h"
 #include "paneldesc/components/Panel.h"
 #include "paneldesc/components/UniqueName.h"
+#include "paneldesc/core/AnsiCodePage.h"
+#include "paneldesc/core/Errors.h"
+#include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
 

@@ -3,9 +3,9 @@
 #include "paneldesc/binary/BinaryWriter.h"
 #include "paneldesc/streaming/PanelProperties.h"
 
+#include "paneldesc/components/Panel.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
-#include "paneldesc/components/Panel.h"
 
 #include <string>
 

@@ -19,7 +19,6 @@ inline char16_t SurrogateAt(std::string_view text, std::size_t i) {
     return static_cast<char16_t>(0xD000 | ((ByteAt(text, i + 1) & 0x3F) << 6) | (ByteAt(text, i + 2) & 0x3F));
 }
 
-
 } // namespace
 
 std::size_t JoinedUtf8Length(std::string_view text) {

@@ -1,10 +1,10 @@
 #include "paneldesc/textreader/TextToBinary.h"
 
 #include "paneldesc/binary/BinaryWriter.h"
+#include "paneldesc/binary/ValueType.h"
 #include "paneldesc/numbers/FloatParse.h"
 #include "paneldesc/textreader/JoinedText.h"
 #include "paneldesc/textreader/TextTokenizer.h"
-#include "paneldesc/binary/ValueType.h"
 
 #include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/core/Errors.h"
@@ -30,8 +30,9 @@ std::string_view CutName(std::string_view name) {
     std::size_t end = name.size();
     while (end > 0 && (static_cast<unsigned char>(name[end - 1]) & 0xC0) == 0x80) --end;
     if (end > 0 && static_cast<unsigned char>(name[end - 1]) >= 0xC0) {
-        std::size_t length = static_cast<unsigned char>(name[end - 1]) >= 0xF0 ? 4
-                             : static_cast<unsigned char>(name[end - 1]) >= 0xE0 ? 3 : 2;
+        std::size_t length = static_cast<unsigned char>(name[end - 1]) >= 0xF0   ? 4
+                             : static_cast<unsigned char>(name[end - 1]) >= 0xE0 ? 3
+                                                                                 : 2;
         if (end - 1 + length > name.size()) name = name.substr(0, end - 1);
     }
     while (!name.empty() && name.back() == '.') name.remove_suffix(1);
@@ -76,8 +77,7 @@ constexpr TExpectation Expectations[] = {
 
 constexpr bool InOrder() {
     for (std::size_t i = 0; i < std::size(Expectations); ++i)
-        if (std::size_t(Expectations[i].What) != i)
-            return false;
+        if (std::size_t(Expectations[i].What) != i) return false;
     return std::size(Expectations) == std::size_t(TExpected::Value) + 1;
 }
 static_assert(InOrder());
@@ -408,9 +408,7 @@ void TTextParser::WriteSetMember() {
         FWriter.WriteShortString(Utf16ToAnsiWithin(Utf8ToUtf16(name), MaxShortString));
         return;
     }
-    case TTokenKind::tkInteger:
-        FWriter.WriteShortString(FTokens.Text());
-        return;
+    case TTokenKind::tkInteger: FWriter.WriteShortString(FTokens.Text()); return;
     case TTokenKind::tkString: {
         std::u16string units;
         AppendJoinedToUtf16(units, FTokens.StringText());
@@ -431,8 +429,7 @@ void TTextParser::WriteSetMember() {
         FWriter.WriteShortString(member);
         return;
     }
-    default:
-        Fail(TExpected::Identifier);
+    default: Fail(TExpected::Identifier);
     }
 }
 

@@ -9,8 +9,8 @@
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -117,7 +117,9 @@ inline const char* FloatRunEnd(const char* p) {
                                            _mm_cmpeq_epi8(v, Set16('-')));
         // Either case of the exponent letter: only "E" and "e" give "e" with the 0x20 bit set.
         __m128i exponent = _mm_cmpeq_epi8(_mm_or_si128(v, Set16(0x20)), Set16('e'));
-        unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, signOrPoint), exponent))) & 0xFFFF;
+        unsigned stop =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(digit, signOrPoint), exponent))) &
+            0xFFFF;
         if (stop != 0) return p + std::countr_zero(stop);
         p += 16;
     }
@@ -209,8 +211,8 @@ inline void DecodeHexPairs(const char* p, const char* end, char* out) {
         unsigned notHex;
         __m128i nibbles = HexNibbles(Load16(p), notHex);
         // Each 16-bit lane holds a pair, its first digit in the low byte.
-        __m128i pairs = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4),
-                                     _mm_srli_epi16(nibbles, 8));
+        __m128i pairs =
+            _mm_or_si128(_mm_slli_epi16(_mm_and_si128(nibbles, _mm_set1_epi16(0x00FF)), 4), _mm_srli_epi16(nibbles, 8));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(pairs, pairs));
     }
 #endif
@@ -443,8 +445,10 @@ inline bool TTextTokenizer::ScanAsciiIdentifierAhead() {
 // than where a name begins, and each place keeps its own branch history.
 void TTextTokenizer::NextValue() {
     // Mostly one space stands between "=" and the value.
-    if (FPos[0] == ' ' && ByteOf(FPos + 1) > ' ') ++FPos;
-    else if (ByteOf(FPos) <= ' ') SkipBlanks();
+    if (FPos[0] == ' ' && ByteOf(FPos + 1) > ' ')
+        ++FPos;
+    else if (ByteOf(FPos) <= ' ')
+        SkipBlanks();
     ScanToken();
 }
 
@@ -650,7 +654,8 @@ constexpr std::array<std::uint32_t, 65536> MakeUnitBytes() {
     std::array<std::uint32_t, 65536> table{};
     for (std::uint32_t unit = 0; unit < 65536; ++unit) {
         std::uint32_t two = (0xC0 | (unit >> 6)) | ((0x80 | (unit & 0x3F)) << 8);
-        std::uint32_t three = (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
+        std::uint32_t three =
+            (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
         std::uint32_t length = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
         table[unit] = (length == 1 ? unit : length == 2 ? two : three) | length << 24;
     }
@@ -678,7 +683,6 @@ inline char* PutCodeUnit(char* out, std::uint32_t unit) {
         return PutJoinedUnit(out, static_cast<char16_t>(unit));
     }
 }
-
 
 } // namespace
 
@@ -711,7 +715,8 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
                 if (!IsAscii(std::string_view(start, count))) {
                     std::memcpy(FPieceBytes, start, count);
                     out = start;
-                    for (const char* q = FPieceBytes; q != FPieceBytes + count; ++q) out = PutJoinedUnit(out, ByteOf(q));
+                    for (const char* q = FPieceBytes; q != FPieceBytes + count; ++q)
+                        out = PutJoinedUnit(out, ByteOf(q));
                 }
                 return ScanWidePieces(code, out, count, false);
             }
@@ -725,11 +730,12 @@ const char* TTextTokenizer::ScanNarrowPieces(const char* p, char* start) {
 }
 
 // The pieces of a string token from p on, as wide text behind the joined text of so many units already at out
-// (the whole token, or the rest of one that has a code of 128 or more): every code gives its low 16 bits, every quoted byte the character of its number. Each byte of the token
-// gives at most two bytes of joined text, so the room made for them always holds them. The halves of a surrogate
-// pair that meet here are joined at once; a half left alone is flagged, as it may meet its other half in the next
-// token. Returns the end of the token. Narrow: no code of 128 or more has come yet, so the token may still be one
-// of bytes; then a quoted byte from 128 on returns nullptr, with nothing changed but the room behind the text.
+// (the whole token, or the rest of one that has a code of 128 or more): every code gives its low 16 bits, every quoted
+// byte the character of its number. Each byte of the token gives at most two bytes of joined text, so the room made for
+// them always holds them. The halves of a surrogate pair that meet here are joined at once; a half left alone is
+// flagged, as it may meet its other half in the next token. Returns the end of the token. Narrow: no code of 128 or
+// more has come yet, so the token may still be one of bytes; then a quoted byte from 128 on returns nullptr, with
+// nothing changed but the room behind the text.
 const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow) {
     int lone = 0;
     // Where the last high surrogate stands, while nothing has been put behind it.
@@ -751,8 +757,8 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
             // Most codes are five digits for a character from 0x800 on, other than a surrogate: three bytes of
             // UTF-8, so that neither the next piece nor the next character waits for the digits' value.
             std::uint32_t number;
-            if (ScanLeadingDigits(p + 1, number) == 5 && number - 0x800 < 0x10000 - 0x800 &&
-                !IsSurrogate(number)) [[likely]] {
+            if (ScanLeadingDigits(p + 1, number) == 5 && number - 0x800 < 0x10000 - 0x800 && !IsSurrogate(number))
+                [[likely]] {
                 StoreCodeUnit(out, number);
                 out += 3;
                 p += 6;

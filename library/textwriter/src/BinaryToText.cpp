@@ -1,13 +1,13 @@
 #include "paneldesc/textwriter/BinaryToText.h"
 
 #include "paneldesc/binary/BinaryReader.h"
-#include "paneldesc/numbers/FloatFormat.h"
-#include "paneldesc/textwriter/TextLayout.h"
 #include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
+#include "paneldesc/numbers/FloatFormat.h"
+#include "paneldesc/textwriter/TextLayout.h"
 
 #include <algorithm>
 #include <array>

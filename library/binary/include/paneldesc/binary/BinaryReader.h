@@ -2,8 +2,8 @@
 // Reads the primitives of a binary description from an untrusted stream: never past its end, never allocating
 // for a declared length before the bytes are there.
 
-#include "paneldesc/numbers/Extended.h"
 #include "paneldesc/binary/ValueType.h"
+#include "paneldesc/numbers/Extended.h"
 
 #include <bit>
 #include <cstdint>
@@ -33,9 +33,7 @@ public:
     static constexpr std::size_t MaxView = 64 * 1024;
     // Every view is followed by at least this many readable bytes, for readers that look at whole words.
     static constexpr std::size_t ViewSlack = 64;
-    std::string_view ReadView(std::size_t count) {
-        return {reinterpret_cast<const char*>(Take(count)), count};
-    }
+    std::string_view ReadView(std::size_t count) { return {reinterpret_cast<const char*>(Take(count)), count}; }
     // Between 1 and max bytes, as many as the buffer holds, valid until the next read; max must not be 0.
     std::string_view ReadSome(std::size_t max);
     std::int8_t ReadInt8() { return static_cast<std::int8_t>(ReadByte()); }

@@ -2,8 +2,8 @@
 // Collects the primitives of a binary description, little-endian on any host, in memory or passed on to a stream
 // chunk by chunk.
 
-#include "paneldesc/numbers/Extended.h"
 #include "paneldesc/binary/ValueType.h"
+#include "paneldesc/numbers/Extended.h"
 
 #include <bit>
 #include <cstdint>

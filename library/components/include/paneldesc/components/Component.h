@@ -64,9 +64,8 @@ protected:
     // Publishes a field under a name; it holds a component of type T or null.
     template <typename T> void PublishReference(std::string name, T*& field) {
         T** slot = &field;
-        FReferences.push_back(
-            {std::move(name), [slot] { return static_cast<TComponent*>(*slot); },
-             [slot](TComponent* component) { *slot = dynamic_cast<T*>(component); }});
+        FReferences.push_back({std::move(name), [slot] { return static_cast<TComponent*>(*slot); },
+                               [slot](TComponent* component) { *slot = dynamic_cast<T*>(component); }});
     }
     // Tests of SetName that may fail: the identifier test and the owner's duplicate test.
     void ValidateRename(const std::string& newName) const;

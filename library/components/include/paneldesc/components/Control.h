@@ -19,7 +19,17 @@ class TWinControl;
 // Repaint asks for painting at once, before the caller goes on. ChildAdded is told to the new parent of a
 // control, after the control's own Parent notice, so that a shown parent can show the control too.
 enum class TChange : std::uint8_t {
-    Bounds, Caption, Color, Font, Visible, Parent, ZOrder, Appearance, Repaint, Destroying, ChildAdded
+    Bounds,
+    Caption,
+    Color,
+    Font,
+    Visible,
+    Parent,
+    ZOrder,
+    Appearance,
+    Repaint,
+    Destroying,
+    ChildAdded
 };
 
 class TControlObserver {
@@ -30,7 +40,14 @@ public:
 
 // The seven values that can follow the parent, each with its flag.
 enum TParentValue : std::uint8_t {
-    pvColor, pvFont, pvShowHint, pvBiDiMode, pvDoubleBuffered, pvCtl3D, pvTabletOptions, ParentValueCount
+    pvColor,
+    pvFont,
+    pvShowHint,
+    pvBiDiMode,
+    pvDoubleBuffered,
+    pvCtl3D,
+    pvTabletOptions,
+    ParentValueCount
 };
 
 class TControl : public TComponent {

@@ -25,14 +25,25 @@ inline constexpr TCursor crDrag = -12;
 // Tablet options, held in 16 bits.
 using TTabletOptions = std::uint16_t;
 enum TTabletOption : std::uint8_t {
-    toPressAndHold, toPenTapFeedback, toPenBarrelFeedback, toTouchUIForceOn, toTouchUIForceOff, toTouchSwitch,
-    toFlicks, toSmoothScrolling, toFlickFallbackKeys
+    toPressAndHold,
+    toPenTapFeedback,
+    toPenBarrelFeedback,
+    toTouchUIForceOn,
+    toTouchUIForceOff,
+    toTouchSwitch,
+    toFlicks,
+    toSmoothScrolling,
+    toFlickFallbackKeys
 };
 using TInteractiveGestures = std::uint8_t;
 enum TInteractiveGesture : std::uint8_t { igZoom, igPan, igRotate, igTwoFingerTap, igPressAndTap };
 using TInteractiveGestureOptions = std::uint8_t;
 enum TInteractiveGestureOption : std::uint8_t {
-    igoPanSingleFingerHorizontal, igoPanSingleFingerVertical, igoPanInertia, igoPanGutter, igoParentPassthrough
+    igoPanSingleFingerHorizontal,
+    igoPanSingleFingerVertical,
+    igoPanInertia,
+    igoPanGutter,
+    igoParentPassthrough
 };
 
 // The set of the given members.

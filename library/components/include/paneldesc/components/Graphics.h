@@ -25,7 +25,13 @@ enum TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
 enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = std::uint8_t;
 enum TFontQuality : std::uint8_t {
-    fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural
+    fqDefault,
+    fqDraft,
+    fqProof,
+    fqNonAntialiased,
+    fqAntialiased,
+    fqClearType,
+    fqClearTypeNatural
 };
 
 // The density for which font sizes in points and heights in pixels are converted.

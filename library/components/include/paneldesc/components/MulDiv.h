@@ -6,8 +6,7 @@
 
 // Gives -1 when c is 0 or the result does not fit 32 bits, as the platform's own MulDiv does.
 constexpr std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
-    if (c == 0)
-        return -1;
+    if (c == 0) return -1;
     const std::int64_t product = static_cast<std::int64_t>(a) * b;
     const bool negative = (product < 0) != (c < 0);
     // |a * b| is at most 2^62, so twice it still fits in 64 unsigned bits.
@@ -18,8 +17,7 @@ constexpr std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
     const std::uint64_t quotient = (2 * magnitude + divisor) / (2 * divisor);
     const std::uint64_t limit =
         static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);
-    if (quotient > limit)
-        return -1;
+    if (quotient > limit) return -1;
     const auto signedQuotient = static_cast<std::int64_t>(quotient);
     return static_cast<std::int32_t>(negative ? -signedQuotient : signedQuotient);
 }

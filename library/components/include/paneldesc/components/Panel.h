@@ -18,8 +18,12 @@ public:
     explicit TPanel(TComponent* owner);
     const char* ClassName() const override { return "TPanel"; }
 
-    std::int32_t ClientWidth() const override { return Wrap32(std::int64_t(GetWidth()) - 2 * std::int64_t(FrameWidth())); }
-    std::int32_t ClientHeight() const override { return Wrap32(std::int64_t(GetHeight()) - 2 * std::int64_t(FrameWidth())); }
+    std::int32_t ClientWidth() const override {
+        return Wrap32(std::int64_t(GetWidth()) - 2 * std::int64_t(FrameWidth()));
+    }
+    std::int32_t ClientHeight() const override {
+        return Wrap32(std::int64_t(GetHeight()) - 2 * std::int64_t(FrameWidth()));
+    }
 
     TAlignment GetAlignment() const { return FAlignment; }
     void SetAlignment(TAlignment value) { UpdateField(FAlignment, value); }

@@ -10,5 +10,5 @@ struct TScreenPoint {
 
 // The screen size is the primary screen's full size, the window size its outer (framed) size, the desktop
 // corner the virtual desktop's top-left; an offset left of or above that corner is raised to it.
-TScreenPoint CentredOnScreen(int screenWidth, int screenHeight, int windowWidth, int windowHeight,
-                             int desktopLeft, int desktopTop);
+TScreenPoint CentredOnScreen(int screenWidth, int screenHeight, int windowWidth, int windowHeight, int desktopLeft,
+                             int desktopTop);

@@ -48,8 +48,7 @@ private:
     friend class TControl;
     void InsertControl(TControl& child);
     void RemoveControl(TControl& child);
-    void AlignChild(TControl& child, std::int32_t& left, std::int32_t& top, std::int32_t& right,
-                    std::int32_t& bottom);
+    void AlignChild(TControl& child, std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom);
     void AnchorChild(TControl& child);
 
     std::vector<TControl*> FChildren;

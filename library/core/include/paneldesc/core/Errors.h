@@ -16,11 +16,11 @@ private:
     std::string FMessage;
 };
 
-#define PANEL_DECLARE_ERROR(Name, Base)                                                                      \
-    class Name : public Base {                                                                               \
-    public:                                                                                                  \
-        using Base::Base;                                                                                    \
-        const char* ClassName() const override { return #Name; }                                             \
+#define PANEL_DECLARE_ERROR(Name, Base)                                                                                \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        const char* ClassName() const override { return #Name; }                                                       \
     };
 
 PANEL_DECLARE_ERROR(EStreamError, Exception)

@@ -22,13 +22,9 @@ inline char* PutNewLine(char* p, int level) {
     return PutIndent(p + 2, level);
 }
 
-inline void AppendIndent(TTextBuffer& out, int level) {
-    out.Commit(PutIndent(out.Room(IndentOf(level)), level));
-}
+inline void AppendIndent(TTextBuffer& out, int level) { out.Commit(PutIndent(out.Room(IndentOf(level)), level)); }
 
-inline void AppendNewLine(TTextBuffer& out, int level) {
-    out.Commit(PutNewLine(out.Room(IndentOf(level) + 2), level));
-}
+inline void AppendNewLine(TTextBuffer& out, int level) { out.Commit(PutNewLine(out.Room(IndentOf(level) + 2), level)); }
 
 inline int DecimalLength(std::uint64_t value) {
     int length = 1;
