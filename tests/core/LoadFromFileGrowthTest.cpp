@@ -65,13 +65,14 @@ TEST_F(LoadFromFileGrowth, AFileThatShrinksBeforeTheLockIsReadAsItIsThen) {
 }
 
 TEST_F(LoadFromFileGrowth, AFileThatTellsNoSizeIsReadToItsEnd) {
-    // The kernel's files say they are empty and still hold text.
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    // The kernel's files say they are empty and still hold text. This one stays the same between two reads, and
+    // valgrind shows it as it is (it shows its client's own command line in place of /proc/self/cmdline).
+    std::ifstream in("/proc/version", std::ios::binary);
     const std::string expected(std::istreambuf_iterator<char>(in), {});
     ASSERT_FALSE(expected.empty());
-    ASSERT_EQ(fs::file_size("/proc/self/cmdline"), 0u);
+    ASSERT_EQ(fs::file_size("/proc/version"), 0u);
     TMemoryStream stream;
-    stream.LoadFromFile("/proc/self/cmdline");
+    stream.LoadFromFile("/proc/version");
     EXPECT_EQ(StreamBytes(stream), expected);
 }
 
