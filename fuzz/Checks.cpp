@@ -3,6 +3,7 @@
 #include "paneldesc/components/Application.h"
 #include "paneldesc/core/Errors.h"
 #include "paneldesc/core/Stream.h"
+#include "paneldesc/core/VectorLevel.h"
 #include "paneldesc/streaming/WriteComponent.h"
 #include "paneldesc/textreader/TextToBinary.h"
 #include "paneldesc/textwriter/BinaryToText.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -33,6 +35,31 @@ std::string Convert(void (*conversion)(TStream&, TStream&), std::string_view byt
 }
 
 [[noreturn]] void Broken(const std::string& what) { throw std::logic_error(what); }
+
+// What a conversion makes of the bytes: its output, or the class and message of its refusal.
+std::string Outcome(void (*conversion)(TStream&, TStream&), std::string_view bytes) {
+    try {
+        return "made: " + Convert(conversion, bytes);
+    } catch (const Exception& e) {
+        return std::string("refused: ") + typeid(e).name() + ": " + e.what();
+    }
+}
+
+// Every vector level the processor has must make the same of the bytes as the plain code does.
+void SameAtEveryLevel(void (*conversion)(TStream&, TStream&), std::string_view bytes) {
+    const TVectorLevel before = ActiveVectorLevel();
+    SetVectorLevel(TVectorLevel::vlPortable);
+    const std::string plain = Outcome(conversion, bytes);
+    for (int level = 1; level <= static_cast<int>(SupportedVectorLevel()); ++level) {
+        SetVectorLevel(static_cast<TVectorLevel>(level));
+        if (Outcome(conversion, bytes) != plain) {
+            SetVectorLevel(before);
+            Broken(std::string("the ") + std::string(VectorLevelName(static_cast<TVectorLevel>(level))) +
+                   " level differs from the plain code");
+        }
+    }
+    SetVectorLevel(before);
+}
 
 // A set member given as a string keeps only the first byte of its first character in the ANSI code page, so a
 // code of 128 or more need not read back to itself ("#228" is the character U+00E4, whose first UTF-8 byte is
@@ -63,14 +90,10 @@ std::string MaskHighSetMemberCodes(const std::string& text) {
 
 namespace FuzzChecks {
 
-void TextToBinary(std::string_view bytes) {
-    try {
-        Convert(ConvertTextToBinary, bytes);
-    } catch (const Exception&) {
-    }
-}
+void TextToBinary(std::string_view bytes) { SameAtEveryLevel(ConvertTextToBinary, bytes); }
 
 void BinaryToText(std::string_view bytes) {
+    SameAtEveryLevel(ConvertBinaryToText, bytes);
     TMemoryStream source, target;
     Load(source, bytes);
     target.WriteBuffer("keep", 4);

@@ -5,9 +5,10 @@
 #include <string_view>
 
 namespace FuzzChecks {
-// The text reader never crashes, whatever the bytes.
+// The text reader never crashes, whatever the bytes, and makes the same of them at every vector level.
 void TextToBinary(std::string_view bytes);
-// The text writer never crashes, and appends nothing when it refuses the bytes.
+// The text writer never crashes, appends nothing when it refuses the bytes, and makes the same of them at every
+// vector level.
 void BinaryToText(std::string_view bytes);
 // For every binary description that the reader makes of a text, the writer writes a text that reads back to a
 // description with the same text.
