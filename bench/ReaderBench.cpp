@@ -1,4 +1,4 @@
-// ConvertTextToBinary on the description text of each generated document.
+// ConvertTextToBinary on the description text of each generated document, and on rich's twin in raw UTF-8.
 #include "BenchSupport.h"
 
 #include "paneldesc/core/Stream.h"
@@ -19,7 +19,7 @@ void TextToBinary(benchmark::State& state, const TBenchDocument& document) {
 }
 
 const bool Registered = [] {
-    RegisterPerDocument("read", "ours", TextToBinary);
+    RegisterPerDocument("read", "ours", TextToBinary, {RawTextTwin});
     return true;
 }();
 

@@ -3,9 +3,10 @@
 # move with the load of a shared machine. Extra arguments narrow the documents, e.g. bench/instructions.sh flat
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${JOBS:-8}
 documents=("${@:-flat tree rich}")
 cmake --preset release >/dev/null
-cmake --build --preset release -j8 --target conversion_bench >/dev/null
+cmake --build --preset release -j"$jobs" --target conversion_bench >/dev/null
 program=build/release/bench/conversion_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
