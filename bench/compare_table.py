@@ -50,8 +50,12 @@ def main(path):
         row = rows[key]
         against = ours_key(operation, document)
         ratio = f"{row['ms'] / rows[against]['ms']:.3g}" if against != key and against in rows else ""
-        print(f"| {operation} | {document} | {library} | {row['ms']:.4g} | {row['mbs']:.0f} | "
-              f"{row['ns_per_byte']:.3f} | {row['ns_per_property']:.1f} | {ratio} |")
+        # A row that counts no bytes or properties (the float parses) leaves their columns empty.
+        mbs = f"{row['mbs']:.0f}" if row["mbs"] else ""
+        per_byte = f"{row['ns_per_byte']:.3f}" if row["ns_per_byte"] else ""
+        per_property = f"{row['ns_per_property']:.1f}" if row["ns_per_property"] else ""
+        print(f"| {operation} | {document} | {library} | {row['ms']:.4g} | {mbs} | {per_byte} | {per_property} | "
+              f"{ratio} |")
     print_goals(rows)
 
 
