@@ -5,21 +5,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
 
-// Bytes per second over the bytes of the form that the benchmark reads or writes, and the time per property.
+// Bytes per second over the bytes of the form that the benchmark reads or writes, and the time per byte and per
+// property.
 inline void ReportWork(benchmark::State& state, std::size_t bytes, std::int64_t properties) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
-    state.counters["per_property"] = benchmark::Counter(
-        static_cast<double>(properties), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const auto perUnit = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+    state.counters["per_byte"] = benchmark::Counter(static_cast<double>(bytes), perUnit);
+    state.counters["per_property"] = benchmark::Counter(static_cast<double>(properties), perUnit);
 }
 
 using TDocumentBenchmark = void (*)(benchmark::State&, const TBenchDocument&);
 
-// Registers "<operation>/<library>/<document>" for each generated document.
-inline void RegisterPerDocument(const std::string& operation, const std::string& library, TDocumentBenchmark run) {
-    for (std::size_t i = 0; i < BenchDocumentNames.size(); ++i)
-        benchmark::RegisterBenchmark((operation + "/" + library + "/" + std::string(BenchDocumentNames[i])).c_str(),
-                                     [run, i](benchmark::State& state) { run(state, BenchDocument(i)); })
+// Registers "<operation>/<library>/<document>" for each generated document and each of the twins given.
+inline void RegisterPerDocument(const std::string& operation, const std::string& library, TDocumentBenchmark run,
+                                std::initializer_list<std::string_view> twins = {}) {
+    auto add = [&](std::string_view document) {
+        benchmark::RegisterBenchmark((operation + "/" + library + "/" + std::string(document)).c_str(),
+                                     [run, document](benchmark::State& state) { run(state, BenchDocument(document)); })
             ->Unit(benchmark::kMillisecond);
+    };
+    for (std::string_view document : GeneratedDocuments) add(document);
+    for (std::string_view document : twins) add(document);
 }

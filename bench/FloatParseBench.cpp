@@ -43,7 +43,7 @@ TFloatTokens FloatTokens(const TBenchDocument& document) {
 
 template <typename Extended, typename Single, typename Double, typename Currency>
 void ParseAll(benchmark::State& state, Extended extended, Single single, Double dbl, Currency currency) {
-    static const TFloatTokens floats = FloatTokens(BenchDocument(2));
+    static const TFloatTokens floats = FloatTokens(BenchDocument("rich"));
     const std::vector<TFloatToken>& tokens = floats.Tokens;
     for (auto _ : state) {
         for (const TFloatToken& token : tokens) {

@@ -34,9 +34,9 @@ template <unsigned Flags> [[gnu::noinline]] bool PassRapidJsonSax(const std::str
     return static_cast<bool>(reader.Parse<Flags>(stream, handler));
 }
 
-[[gnu::noinline]] bool PassRapidJsonDom(const std::string& json) {
+template <unsigned Flags> [[gnu::noinline]] bool PassRapidJsonDom(const std::string& json) {
     rapidjson::Document dom;
-    dom.Parse(json.data(), json.size());
+    dom.Parse<Flags>(json.data(), json.size());
     benchmark::DoNotOptimize(dom.IsObject() ? dom.MemberCount() : 0);
     return !dom.HasParseError();
 }
@@ -67,9 +67,9 @@ template <unsigned Flags> void RapidJsonSax(benchmark::State& state, const TBenc
     ReportWork(state, document.Json.size(), document.Properties);
 }
 
-void RapidJsonDom(benchmark::State& state, const TBenchDocument& document) {
+template <unsigned Flags> void RapidJsonDom(benchmark::State& state, const TBenchDocument& document) {
     for (auto _ : state)
-        if (!PassRapidJsonDom(document.Json)) state.SkipWithError("RapidJSON refused the text");
+        if (!PassRapidJsonDom<Flags>(document.Json)) state.SkipWithError("RapidJSON refused the text");
     ReportWork(state, document.Json.size(), document.Properties);
 }
 
@@ -127,11 +127,15 @@ void SimdJsonDom(benchmark::State& state, const TBenchDocument& document) {
 const bool Registered = [] {
     RegisterPerDocument("write", "rapidjson", RapidJsonWriter);
     RegisterPerDocument("write", "nlohmann", NlohmannDump);
-    RegisterPerDocument("read", "rapidjson-sax", RapidJsonSax<rapidjson::kParseDefaultFlags>);
-    RegisterPerDocument("read", "rapidjson-sax-exact", RapidJsonSax<rapidjson::kParseFullPrecisionFlag>);
-    RegisterPerDocument("read", "rapidjson-dom", RapidJsonDom);
-    RegisterPerDocument("read", "nlohmann", NlohmannParse);
-    RegisterPerDocument("read", "simdjson-dom", SimdJsonDom);
+    // The readers also take rich's twin with \u escapes, the same content with the same work on escapes as ours.
+    RegisterPerDocument("read", "rapidjson-sax", RapidJsonSax<rapidjson::kParseDefaultFlags>, {EscapedJsonTwin});
+    RegisterPerDocument("read", "rapidjson-sax-exact", RapidJsonSax<rapidjson::kParseFullPrecisionFlag>,
+                        {EscapedJsonTwin});
+    RegisterPerDocument("read", "rapidjson-dom", RapidJsonDom<rapidjson::kParseDefaultFlags>, {EscapedJsonTwin});
+    RegisterPerDocument("read", "rapidjson-dom-exact", RapidJsonDom<rapidjson::kParseFullPrecisionFlag>,
+                        {EscapedJsonTwin});
+    RegisterPerDocument("read", "nlohmann", NlohmannParse, {EscapedJsonTwin});
+    RegisterPerDocument("read", "simdjson-dom", SimdJsonDom, {EscapedJsonTwin});
     return true;
 }();
 

@@ -1,7 +1,9 @@
 // What the reader's window costs by itself: the description text pulled through a window of 4095 bytes that always
 // begins at the start of a line, the incomplete last line moved to the front before each refill, as the reader
 // does, with no tokenizing. Against read/ours of the same document it is the window's share of the reading time.
+// window4095-refill adds the rest of the reader's work per refill (ReaderRefillFloor.h).
 #include "BenchSupport.h"
+#include "ReaderRefillFloor.h"
 
 #include "paneldesc/core/Stream.h"
 
@@ -27,18 +29,19 @@ std::size_t PullThroughWindow(TStream& source) {
     }
 }
 
-void Window(benchmark::State& state, const TBenchDocument& document) {
+template <auto Pull> void Window(benchmark::State& state, const TBenchDocument& document) {
     TMemoryStream source;
     source.WriteBuffer(document.Text.data(), static_cast<std::int64_t>(document.Text.size()));
     for (auto _ : state) {
         source.SetPosition(0);
-        benchmark::DoNotOptimize(PullThroughWindow(source));
+        benchmark::DoNotOptimize(Pull(source));
     }
     ReportWork(state, document.Text.size(), document.Properties);
 }
 
 const bool Registered = [] {
-    RegisterPerDocument("floor", "window4095", Window);
+    RegisterPerDocument("floor", "window4095", Window<PullThroughWindow>);
+    RegisterPerDocument("floor", "window4095-refill", Window<PullThroughReaderRefills>);
     return true;
 }();
 

@@ -5,9 +5,10 @@
 # that a change of the machine's load during the run falls on ours and the peers alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${JOBS:-8}
 repetitions=${REPETITIONS:-11}
 cmake --preset release >/dev/null
-cmake --build --preset release -j8 --target conversion_bench >/dev/null
+cmake --build --preset release -j"$jobs" --target conversion_bench >/dev/null
 out=build/release/bench/compare.json
 log=build/release/bench/compare.log
 build/release/bench/conversion_bench --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
