@@ -4,26 +4,11 @@
 
 #include <QApplication>
 
-TMemoPeer::TMemoPeer(TMemo& memo, QWidget* parent) : QPlainTextEdit(parent), TControlPeer(memo, *this) {
-    // Tab moves the focus; it never enters the text.
-    setTabChangesFocus(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { TextEdited(); });
-}
+// The editor works on the memo's own lines: what is typed goes into them, and a change of them from the program
+// is shown by the editor as soon as the memo tells of it.
+TMemoPeer::TMemoPeer(TMemo& memo, QWidget* parent) : TMemoEditor(memo.Lines(), parent), TControlPeer(memo, *this) {}
 
-void TMemoPeer::FollowCaption() {
-    const TStrings& lines = static_cast<const TMemo*>(Control())->Lines();
-    if (FFollowing || lines.Revision() == FShownRevision) return;
-    FFollowing = true;
-    // The editor reads the memo's own text, whose CR LF breaks it takes as its line breaks: a file's text is
-    // copied once, into the document, and never compared with what the editor held.
-    const std::u16string_view text = lines.Text();
-    const auto* units = reinterpret_cast<const QChar*>(text.data());
-    setPlainText(QString::fromRawData(units, static_cast<qsizetype>(text.size())));
-    FShownRevision = lines.Revision();
-    FFollowing = false;
-}
+void TMemoPeer::FollowCaption() { LinesChanged(); }
 
 void TMemoPeer::FollowColor() {
     QPalette colours = palette();
@@ -38,15 +23,7 @@ void TMemoPeer::FollowAppearance() {
     const bool vertical = bars == ssVertical || bars == ssBoth;
     setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(memo->WrapsLines() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    SetWrapsLines(memo->WrapsLines());
+    SetMaxLength(memo->GetMaxTextLength());
     setEnabled(memo->GetEnabled());
-}
-
-void TMemoPeer::TextEdited() {
-    auto* memo = static_cast<TMemo*>(Control());
-    if (FFollowing || memo == nullptr) return;
-    FFollowing = true;
-    memo->Lines().SetText(ToUtf16(toPlainText()));
-    FShownRevision = memo->Lines().Revision();
-    FFollowing = false;
 }

@@ -97,14 +97,15 @@ TEST_F(TWindowKeysTest, EnterWithoutModifiersAndSpacePressTheFocusedButton) {
 }
 
 TEST_F(TWindowKeysTest, EnterInTheMemoStartsANewLineAndPressesNothing) {
-    auto* memo = static_cast<QPlainTextEdit*>(WidgetOf(Form->Memo1));
+    auto* memo = static_cast<TMemoPeer*>(WidgetOf(Form->Memo1));
     memo->setFocus();
-    memo->moveCursor(QTextCursor::End);
+    Press(Qt::Key_End, Qt::ControlModifier);
     Press(Qt::Key_A);
     Press(Qt::Key_Return);
     Press(Qt::Key_B);
     Press(Qt::Key_Escape);
-    EXPECT_EQ(memo->toPlainText(), "Memo1\na\nb");
+    EXPECT_EQ(Form->Memo1->Lines().Text(), u"Memo1\r\na\r\nb\r\n");
+    EXPECT_EQ(memo->LineCount(), 4);
     EXPECT_EQ(Form->Memo1->Lines().Count(), 3);
     EXPECT_EQ(Form->Memo1->Lines().Strings(2), u"b");
     EXPECT_EQ(Presses.Save + Presses.Restore, 0);

@@ -6,6 +6,7 @@
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/window/Unit1.h"
 
+#include "PeakMemory.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,32 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A number of kibibytes from /proc/self/status, such as VmHWM, the peak of the resident memory.
-long StatusKiB(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
-    return -1;
-}
-
-// Makes the peak the resident memory of now, so that VmHWM tells the peak of what follows.
-bool ResetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return clear.good();
-}
-
-// Memory tools keep bookkeeping and freed blocks of their own, which a peak of the process counts.
-bool UnderMemoryTool() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    const char* preload = std::getenv("LD_PRELOAD");
-    return preload != nullptr && std::string(preload).find("vgpreload") != std::string::npos;
-#endif
-}
 
 // An application that counts the busy signs the commands give.
 class TCountingApplication : public TApplication {
@@ -74,23 +49,6 @@ protected:
     }
     std::string FilePath() const { return FDirectory + "/AAA.dat"; }
 
-    // A description of Panel1 of about the given size, in the short lines of a Save: its place, size and caption
-    // set over and over again, the last ones last.
-    std::int64_t WriteLargeDescription(std::int64_t size) const {
-        std::ofstream out(FilePath(), std::ios::binary);
-        out << "object Panel1: TPanel\r\n  Left = 144\r\n  Top = 16\r\n";
-        std::string block;
-        for (int i = 0; i < 10000; ++i) {
-            const std::string n = std::to_string(i % 500);
-            block += "  Left = " + n + "\r\n  Top = " + n + "\r\n  Width = " + n + "\r\n  Height = " + n +
-                     "\r\n  Caption = 'Panel" + n + "'\r\n";
-        }
-        for (std::int64_t written = 0; written < size; written += static_cast<std::int64_t>(block.size())) out << block;
-        out << "  Left = 144\r\n  Caption = 'Panel1'\r\nend\r\n";
-        out.close();
-        return static_cast<std::int64_t>(fs::file_size(FilePath()));
-    }
-
     TCountingApplication App;
     TForm1* Form = new TForm1(&App);
     int BusyDuringPause = -1;
@@ -99,7 +57,7 @@ protected:
 
 TEST_F(RestoreLargeFile, A100MegabyteFileTakesAtMostSixTimesItsSize) {
     if (UnderMemoryTool()) GTEST_SKIP() << "a memory tool's own blocks make the peak of the process meaningless";
-    const std::int64_t size = WriteLargeDescription(100'000'000);
+    const std::int64_t size = WriteLargeDescription(FilePath(), 100'000'000);
     ASSERT_TRUE(ResetPeak()) << "no /proc/self/clear_refs to reset the peak with";
     const long before = StatusKiB("VmHWM");
     Form->Button2->Click();

@@ -26,15 +26,29 @@ public:
     // Grows by one with every change, so that a view of the lines knows whether it still shows them.
     std::uint64_t Revision() const { return FRevision; }
 
+    // An editor's change: the code units [start, start + length) of Text() become text, whose breaks are made
+    // CR LF; neither end may fall between a CR and its LF. A change at the end that leaves the last line without
+    // its break adds one. Costs the move of what follows the change, never a copy of the whole text. Returns
+    // the length that text took in Text(), without such an added break.
+    std::size_t Replace(std::size_t start, std::size_t length, std::u16string_view text);
+    // Where line index begins in Text(); Count() gives the end of the text, where a new line would begin.
+    std::size_t LineStart(int index) const;
+    // The line that the code unit at position belongs to, its break included; Count() at the end of the text.
+    int LineAt(std::size_t position) const;
+
     std::function<void()> OnChange;
 
 private:
     void Changed();
+    void Notify();
     const std::vector<std::size_t>& LineStarts() const;
+    bool SplitsBreak(std::size_t position) const;
+    void ReplaceUnits(std::size_t start, std::size_t length, const std::u16string& units);
+    void ReplaceLineStarts(std::size_t start, std::size_t length, const std::u16string& units);
 
     // The lines one behind the other, each ended by CR LF: one block, however many lines there are.
     std::u16string FText;
-    // Where each line begins, found when a line is first asked for.
+    // Where each line begins, found when a line is first asked for and kept up to date by Replace.
     mutable std::vector<std::size_t> FLineStarts;
     mutable bool FLineStartsKnown = true;
     std::uint64_t FRevision = 0;
