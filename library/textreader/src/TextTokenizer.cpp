@@ -1,5 +1,8 @@
 #include "paneldesc/textreader/TextTokenizer.h"
 
+#include "StringBlocks.h"
+#include "UnitBytes.h"
+
 #include "paneldesc/numbers/EightDigits.h"
 #include "paneldesc/textreader/JoinedText.h"
 
@@ -8,6 +11,7 @@
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
+#include "paneldesc/core/VectorLevel.h"
 
 #include <algorithm>
 #include <array>
@@ -221,7 +225,9 @@ inline void DecodeHexPairs(const char* p, const char* end, char* out) {
 
 } // namespace
 
-TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
+TTextTokenizer::TTextTokenizer(TStream& source)
+    : FSource(source), FStringDecoder(StringBlockDecoderFor(ActiveVectorLevel())) {
+    static_assert(WindowPadding >= StringBlockReadAhead);
     FPos = FEnd = FFilled = FWindow;
     FTokenStart = FTokenEnd = FWindow;
     FillWindow();
@@ -526,7 +532,21 @@ void TTextTokenizer::ScanString() {
         FStringSurrogates = false;
     }
     // The token lies before the end of the usable part.
-    char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding);
+    char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding + StringBlockRoom);
+    const TStringBlocks blocks = FStringDecoder(FPos, start);
+    if (blocks.Unclosed) Error(Messages::SInvalidString);
+    // Quoted bytes from 128 on beside a code of 128 or more stand for the characters of their numbers: those
+    // tokens, and codes of eight digits or more, are taken piece by piece.
+    if (blocks.End == nullptr || (blocks.WideCode && blocks.HighQuoted)) return ScanStringPieces(start);
+    const std::size_t count = static_cast<std::size_t>(blocks.Out - start);
+    FPos = FTokenEnd = blocks.End;
+    if (blocks.HighQuoted) return DecodeNarrowString(start, count);
+    FTextSize += count;
+    FStringUnits += blocks.Units;
+    FStringSurrogates |= blocks.LoneSurrogates != 0;
+}
+
+void TTextTokenizer::ScanStringPieces(char* start) {
     // Quoted bytes below 128 and codes give the same characters either way: the token is taken as wide text, and
     // taken anew only when a byte from 128 on stands between apostrophes before any code of 128 or more.
     const char* end = ScanWidePieces(FPos, start, 0, true);
@@ -647,22 +667,6 @@ inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& 
     low16 = low & 0xFFFF;
     return p;
 }
-
-// The UTF-8 bytes of every UTF-16 unit in the low three bytes, their count in the high one: codes of every
-// length alternate in a string, and a look-up puts each without a branch or a computation.
-constexpr std::array<std::uint32_t, 65536> MakeUnitBytes() {
-    std::array<std::uint32_t, 65536> table{};
-    for (std::uint32_t unit = 0; unit < 65536; ++unit) {
-        std::uint32_t two = (0xC0 | (unit >> 6)) | ((0x80 | (unit & 0x3F)) << 8);
-        std::uint32_t three =
-            (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
-        std::uint32_t length = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-        table[unit] = (length == 1 ? unit : length == 2 ? two : three) | length << 24;
-    }
-    return table;
-}
-
-constexpr auto UnitBytes = MakeUnitBytes();
 
 // All four bytes are stored: the room made for the token's characters has room behind its end for them.
 // Stores the UTF-8 bytes of the unit at out, where a byte more behind them may be stored too.
