@@ -2,6 +2,7 @@
 
 #include "StringBlocks.h"
 #include "UnitBytes.h"
+#include "Utf8Blocks.h"
 
 #include "paneldesc/numbers/EightDigits.h"
 #include "paneldesc/textreader/JoinedText.h"
@@ -225,9 +226,11 @@ inline void DecodeHexPairs(const char* p, const char* end, char* out) {
 
 } // namespace
 
-TTextTokenizer::TTextTokenizer(TStream& source)
-    : FSource(source), FStringDecoder(StringBlockDecoderFor(ActiveVectorLevel())) {
+TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
     static_assert(WindowPadding >= StringBlockReadAhead);
+    const TVectorLevel level = ActiveVectorLevel();
+    FStringDecoder = StringBlockDecoderFor(level);
+    FUtf8Check = Utf8CheckerFor(level);
     FPos = FEnd = FFilled = FWindow;
     FTokenStart = FTokenEnd = FWindow;
     FillWindow();
@@ -532,6 +535,7 @@ void TTextTokenizer::ScanString() {
         FStringSurrogates = false;
     }
     // The token lies before the end of the usable part.
+    static_assert(StringBlockRoom + RunPadding >= Utf8CheckRoom);
     char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding + StringBlockRoom);
     const TStringBlocks blocks = FStringDecoder(FPos, start);
     if (blocks.Unclosed) Error(Messages::SInvalidString);
@@ -540,7 +544,7 @@ void TTextTokenizer::ScanString() {
     if (blocks.End == nullptr || (blocks.WideCode && blocks.HighQuoted)) return ScanStringPieces(start);
     const std::size_t count = static_cast<std::size_t>(blocks.Out - start);
     FPos = FTokenEnd = blocks.End;
-    if (blocks.HighQuoted) return DecodeNarrowString(start, count);
+    if (blocks.HighQuoted) return DecodeNarrowString(start, count, false);
     FTextSize += count;
     FStringUnits += blocks.Units;
     FStringSurrogates |= blocks.LoneSurrogates != 0;
@@ -795,16 +799,18 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
 }
 
 // The collected bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD for each maximal subpart.
-void TTextTokenizer::DecodeNarrowString(char* start, std::size_t count) {
+// The room made for them holds Utf8CheckRoom bytes behind them.
+void TTextTokenizer::DecodeNarrowString(char* start, std::size_t count, bool mayBeAscii) {
     std::string_view bytes(start, count);
-    if (IsAscii(bytes)) {
+    if (mayBeAscii && IsAscii(bytes)) {
         FTextSize += count;
         FStringUnits += count;
         return;
     }
-    if (FUtf8 && IsWellFormedUtf8(bytes)) {
+    std::size_t utf16Length;
+    if (FUtf8 && FUtf8Check(start, count, utf16Length)) {
         FTextSize += count;
-        FStringUnits += Utf16LengthOfUtf8(bytes);
+        FStringUnits += utf16Length;
         return;
     }
     std::u16string units = FUtf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);

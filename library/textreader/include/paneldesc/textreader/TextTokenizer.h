@@ -98,13 +98,14 @@ private:
     const char* ScanNarrowPieces(const char* p, char* start);
     const char* ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow);
     void ScanStringPieces(char* start);
-    void DecodeNarrowString(char* start, std::size_t count);
+    void DecodeNarrowString(char* start, std::size_t count, bool mayBeAscii = true);
     // Room for count more bytes of a string token's characters.
     char* TextRoom(std::size_t count);
 
     TStream& FSource;
     // The decoder of string tokens for the vector level in force when the text began.
     TStringBlocks (*FStringDecoder)(const char* p, char* out);
+    bool (*FUtf8Check)(char* p, std::size_t count, std::size_t& units);
     // Room for the text, its closing 0, and bytes behind that let a run be tested many bytes at a time and a string
     // token be read in whole blocks.
     static constexpr std::size_t RunPadding = 16;
