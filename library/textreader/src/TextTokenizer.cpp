@@ -79,12 +79,23 @@ constexpr auto Flags = MakeFlags();
 
 inline std::uint8_t ByteOf(const char* p) { return static_cast<std::uint8_t>(*p); }
 inline bool HasFlag(const char* p, std::uint8_t flag) { return (Flags[ByteOf(p)] & flag) != 0; }
+#if !defined(__SSE2__)
+inline bool IsStop(std::uint8_t c) { return (Flags[c] & cfQuoteStop) != 0; }
+#endif
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time. The window's closing 0 ends every run, and the bytes read behind it lie in the window's
 // padding; a run that reaches them is never taken.
 inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline __m128i Set16(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// A 16-bit mask of the bytes that end a quoted run: the apostrophe, a line end, the window's closing 0.
+inline unsigned QuoteStopMask(__m128i v) {
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('\'')), _mm_cmpeq_epi8(v, Set16('\n'))),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
 
 // The bytes that are decimal digits, all bits set: a signed compare on the shifted range.
 inline __m128i DigitBytes(__m128i v) { return _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10)); }
@@ -537,6 +548,7 @@ void TTextTokenizer::ScanString() {
     // The token lies before the end of the usable part.
     static_assert(StringBlockRoom + RunPadding >= Utf8CheckRoom);
     char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding + StringBlockRoom);
+    if (ScanShortQuotedString(start)) return;
     const TStringBlocks blocks = FStringDecoder(FPos, start);
     if (blocks.Unclosed) Error(Messages::SInvalidString);
     // Quoted bytes from 128 on beside a code of 128 or more stand for the characters of their numbers: those
@@ -548,6 +560,30 @@ void TTextTokenizer::ScanString() {
     FTextSize += count;
     FStringUnits += blocks.Units;
     FStringSurrogates |= blocks.LoneSurrogates != 0;
+}
+
+// Most strings of a description are a short quoted piece of ASCII by itself: taken from one load of 16 bytes.
+inline bool TTextTokenizer::ScanShortQuotedString(char* start) {
+#if defined(__SSE2__)
+    if (*FPos != '\'') return false;
+    const __m128i v = Load16(FPos + 1);
+    const unsigned stops = QuoteStopMask(v);
+    if (stops == 0) return false;
+    const int n = std::countr_zero(stops);
+    const char* end = FPos + 1 + n;
+    // The piece must close here, hold no byte from 128 on, and no piece or code go on behind it.
+    if (*end != '\'' || (static_cast<unsigned>(_mm_movemask_epi8(v)) & ((1u << n) - 1)) != 0 || end[1] == '\'' ||
+        end[1] == '#')
+        return false;
+    Store16(start, v);
+    FTextSize += static_cast<std::size_t>(n);
+    FStringUnits += static_cast<std::size_t>(n);
+    FPos = FTokenEnd = end + 1;
+    return true;
+#else
+    (void)start;
+    return false;
+#endif
 }
 
 void TTextTokenizer::ScanStringPieces(char* start) {
@@ -584,19 +620,6 @@ void TTextTokenizer::NextStringPiece() {
 }
 
 namespace {
-
-#if defined(__SSE2__)
-inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-// A 16-bit mask of the bytes that end a quoted run: the apostrophe, a line end, the window's closing 0.
-inline unsigned QuoteStopMask(__m128i v) {
-    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('\'')), _mm_cmpeq_epi8(v, Set16('\n'))),
-                                 _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
-    return static_cast<unsigned>(_mm_movemask_epi8(stops));
-}
-#else
-inline bool IsStop(std::uint8_t c) { return (Flags[c] & cfQuoteStop) != 0; }
-#endif
 
 // Copies the quoted run at p to out as bytes, moving both behind it. Sixteen bytes go at a time: the window's
 // closing 0 ends every run, and the buffers have room for what is stored behind the run's end.

@@ -97,6 +97,7 @@ private:
     void ScanString();
     const char* ScanNarrowPieces(const char* p, char* start);
     const char* ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow);
+    bool ScanShortQuotedString(char* start);
     void ScanStringPieces(char* start);
     void DecodeNarrowString(char* start, std::size_t count, bool mayBeAscii = true);
     // Room for count more bytes of a string token's characters.
