@@ -1,5 +1,9 @@
 #include "paneldesc/textreader/TextTokenizer.h"
 
+#include "StringBlocks.h"
+#include "UnitBytes.h"
+#include "Utf8Blocks.h"
+
 #include "paneldesc/numbers/EightDigits.h"
 #include "paneldesc/textreader/JoinedText.h"
 
@@ -8,6 +12,7 @@
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
+#include "paneldesc/core/VectorLevel.h"
 
 #include <algorithm>
 #include <array>
@@ -74,12 +79,23 @@ constexpr auto Flags = MakeFlags();
 
 inline std::uint8_t ByteOf(const char* p) { return static_cast<std::uint8_t>(*p); }
 inline bool HasFlag(const char* p, std::uint8_t flag) { return (Flags[ByteOf(p)] & flag) != 0; }
+#if !defined(__SSE2__)
+inline bool IsStop(std::uint8_t c) { return (Flags[c] & cfQuoteStop) != 0; }
+#endif
 
 #if defined(__SSE2__)
 // Sixteen bytes at a time. The window's closing 0 ends every run, and the bytes read behind it lie in the window's
 // padding; a run that reaches them is never taken.
 inline __m128i Load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline __m128i Set16(int c) { return _mm_set1_epi8(static_cast<char>(c)); }
+inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+// A 16-bit mask of the bytes that end a quoted run: the apostrophe, a line end, the window's closing 0.
+inline unsigned QuoteStopMask(__m128i v) {
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('\'')), _mm_cmpeq_epi8(v, Set16('\n'))),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    return static_cast<unsigned>(_mm_movemask_epi8(stops));
+}
 
 // The bytes that are decimal digits, all bits set: a signed compare on the shifted range.
 inline __m128i DigitBytes(__m128i v) { return _mm_cmplt_epi8(_mm_add_epi8(v, Set16(0x80 - '0')), Set16(0x80 + 10)); }
@@ -222,6 +238,10 @@ inline void DecodeHexPairs(const char* p, const char* end, char* out) {
 } // namespace
 
 TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
+    static_assert(WindowPadding >= StringBlockReadAhead);
+    const TVectorLevel level = ActiveVectorLevel();
+    FStringDecoder = StringBlockDecoderFor(level);
+    FUtf8Check = Utf8CheckerFor(level);
     FPos = FEnd = FFilled = FWindow;
     FTokenStart = FTokenEnd = FWindow;
     FillWindow();
@@ -526,7 +546,47 @@ void TTextTokenizer::ScanString() {
         FStringSurrogates = false;
     }
     // The token lies before the end of the usable part.
-    char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding);
+    static_assert(StringBlockRoom + RunPadding >= Utf8CheckRoom);
+    char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding + StringBlockRoom);
+    if (ScanShortQuotedString(start)) return;
+    const TStringBlocks blocks = FStringDecoder(FPos, start);
+    if (blocks.Unclosed) Error(Messages::SInvalidString);
+    // Quoted bytes from 128 on beside a code of 128 or more stand for the characters of their numbers: those
+    // tokens, and codes of eight digits or more, are taken piece by piece.
+    if (blocks.End == nullptr || (blocks.WideCode && blocks.HighQuoted)) return ScanStringPieces(start);
+    const std::size_t count = static_cast<std::size_t>(blocks.Out - start);
+    FPos = FTokenEnd = blocks.End;
+    if (blocks.HighQuoted) return DecodeNarrowString(start, count, false);
+    FTextSize += count;
+    FStringUnits += blocks.Units;
+    FStringSurrogates |= blocks.LoneSurrogates != 0;
+}
+
+// Most strings of a description are a short quoted piece of ASCII by itself: taken from one load of 16 bytes.
+inline bool TTextTokenizer::ScanShortQuotedString(char* start) {
+#if defined(__SSE2__)
+    if (*FPos != '\'') return false;
+    const __m128i v = Load16(FPos + 1);
+    const unsigned stops = QuoteStopMask(v);
+    if (stops == 0) return false;
+    const int n = std::countr_zero(stops);
+    const char* end = FPos + 1 + n;
+    // The piece must close here, hold no byte from 128 on, and no piece or code go on behind it.
+    if (*end != '\'' || (static_cast<unsigned>(_mm_movemask_epi8(v)) & ((1u << n) - 1)) != 0 || end[1] == '\'' ||
+        end[1] == '#')
+        return false;
+    Store16(start, v);
+    FTextSize += static_cast<std::size_t>(n);
+    FStringUnits += static_cast<std::size_t>(n);
+    FPos = FTokenEnd = end + 1;
+    return true;
+#else
+    (void)start;
+    return false;
+#endif
+}
+
+void TTextTokenizer::ScanStringPieces(char* start) {
     // Quoted bytes below 128 and codes give the same characters either way: the token is taken as wide text, and
     // taken anew only when a byte from 128 on stands between apostrophes before any code of 128 or more.
     const char* end = ScanWidePieces(FPos, start, 0, true);
@@ -560,19 +620,6 @@ void TTextTokenizer::NextStringPiece() {
 }
 
 namespace {
-
-#if defined(__SSE2__)
-inline void Store16(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-
-// A 16-bit mask of the bytes that end a quoted run: the apostrophe, a line end, the window's closing 0.
-inline unsigned QuoteStopMask(__m128i v) {
-    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, Set16('\'')), _mm_cmpeq_epi8(v, Set16('\n'))),
-                                 _mm_or_si128(_mm_cmpeq_epi8(v, Set16('\r')), _mm_cmpeq_epi8(v, _mm_setzero_si128())));
-    return static_cast<unsigned>(_mm_movemask_epi8(stops));
-}
-#else
-inline bool IsStop(std::uint8_t c) { return (Flags[c] & cfQuoteStop) != 0; }
-#endif
 
 // Copies the quoted run at p to out as bytes, moving both behind it. Sixteen bytes go at a time: the window's
 // closing 0 ends every run, and the buffers have room for what is stored behind the run's end.
@@ -647,22 +694,6 @@ inline const char* ScanCode(const char* p, std::uint32_t& value, std::uint32_t& 
     low16 = low & 0xFFFF;
     return p;
 }
-
-// The UTF-8 bytes of every UTF-16 unit in the low three bytes, their count in the high one: codes of every
-// length alternate in a string, and a look-up puts each without a branch or a computation.
-constexpr std::array<std::uint32_t, 65536> MakeUnitBytes() {
-    std::array<std::uint32_t, 65536> table{};
-    for (std::uint32_t unit = 0; unit < 65536; ++unit) {
-        std::uint32_t two = (0xC0 | (unit >> 6)) | ((0x80 | (unit & 0x3F)) << 8);
-        std::uint32_t three =
-            (0xE0 | (unit >> 12)) | ((0x80 | ((unit >> 6) & 0x3F)) << 8) | ((0x80 | (unit & 0x3F)) << 16);
-        std::uint32_t length = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-        table[unit] = (length == 1 ? unit : length == 2 ? two : three) | length << 24;
-    }
-    return table;
-}
-
-constexpr auto UnitBytes = MakeUnitBytes();
 
 // All four bytes are stored: the room made for the token's characters has room behind its end for them.
 // Stores the UTF-8 bytes of the unit at out, where a byte more behind them may be stored too.
@@ -791,16 +822,18 @@ const char* TTextTokenizer::ScanWidePieces(const char* p, char* out, std::size_t
 }
 
 // The collected bytes are text of the text's encoding; ill-formed UTF-8 gives U+FFFD for each maximal subpart.
-void TTextTokenizer::DecodeNarrowString(char* start, std::size_t count) {
+// The room made for them holds Utf8CheckRoom bytes behind them.
+void TTextTokenizer::DecodeNarrowString(char* start, std::size_t count, bool mayBeAscii) {
     std::string_view bytes(start, count);
-    if (IsAscii(bytes)) {
+    if (mayBeAscii && IsAscii(bytes)) {
         FTextSize += count;
         FStringUnits += count;
         return;
     }
-    if (FUtf8 && IsWellFormedUtf8(bytes)) {
+    std::size_t utf16Length;
+    if (FUtf8 && FUtf8Check(start, count, utf16Length)) {
         FTextSize += count;
-        FStringUnits += Utf16LengthOfUtf8(bytes);
+        FStringUnits += utf16Length;
         return;
     }
     std::u16string units = FUtf8 ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);

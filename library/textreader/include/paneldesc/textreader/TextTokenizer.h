@@ -7,6 +7,7 @@
 #include <string_view>
 
 class TStream;
+struct TStringBlocks;
 
 enum class TTokenKind : std::uint8_t { tkEndOfText, tkSymbol, tkIdentifier, tkInteger, tkFloat, tkString };
 
@@ -96,14 +97,21 @@ private:
     void ScanString();
     const char* ScanNarrowPieces(const char* p, char* start);
     const char* ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow);
-    void DecodeNarrowString(char* start, std::size_t count);
+    bool ScanShortQuotedString(char* start);
+    void ScanStringPieces(char* start);
+    void DecodeNarrowString(char* start, std::size_t count, bool mayBeAscii = true);
     // Room for count more bytes of a string token's characters.
     char* TextRoom(std::size_t count);
 
     TStream& FSource;
-    // Room for the text, its closing 0, and a few bytes behind that let a run be tested many bytes at a time.
+    // The decoder of string tokens for the vector level in force when the text began.
+    TStringBlocks (*FStringDecoder)(const char* p, char* out);
+    bool (*FUtf8Check)(char* p, std::size_t count, std::size_t& units);
+    // Room for the text, its closing 0, and bytes behind that let a run be tested many bytes at a time and a string
+    // token be read in whole blocks.
     static constexpr std::size_t RunPadding = 16;
-    char FWindow[WindowSize + 1 + RunPadding] = {};
+    static constexpr std::size_t WindowPadding = 128;
+    char FWindow[WindowSize + 1 + WindowPadding] = {};
     // The next byte to read; the end of the usable part (behind its last line feed), where a 0 stands in for the
     // byte saved in FSavedByte; the end of the bytes read into the window.
     const char* FPos;
