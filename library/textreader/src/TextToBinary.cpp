@@ -336,32 +336,35 @@ void TTextParser::ParseIdentifierValue() {
     FTokens.Next();
 }
 
+// The digits have been read by the scan, unless the text is in no notation of a number: the conversion of the
+// text reports that.
 void TTextParser::ParseFloat() {
     std::string_view text = FTokens.Text();
+    const TDecimalHead* head = FTokens.FloatHead();
     switch (FTokens.Suffix()) {
     case 'S':
     case 's': {
-        float value = ParseSingle(text);
+        float value = head ? ParseSingle(*head, text) : ParseSingle(text);
         FWriter.WriteValueType(TValueType::vaSingle);
         FWriter.WriteSingle(value);
         return;
     }
     case 'C':
     case 'c': {
-        std::int64_t count = ParseCurrency(text);
+        std::int64_t count = head ? ParseCurrency(*head, text) : ParseCurrency(text);
         FWriter.WriteValueType(TValueType::vaCurrency);
         FWriter.WriteInt64(count);
         return;
     }
     case 'D':
     case 'd': {
-        double value = ParseDouble(text);
+        double value = head ? ParseDouble(*head, text) : ParseDouble(text);
         FWriter.WriteValueType(TValueType::vaDate);
         FWriter.WriteDouble(value);
         return;
     }
     default: {
-        TExtended value = ParseExtended(text);
+        TExtended value = head ? ParseExtended(*head, text) : ParseExtended(text);
         FWriter.WriteValueType(TValueType::vaExtended);
         FWriter.WriteExtended(value);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 // Splits a description text into tokens, holding at most 4095 bytes of it at a time.
 
+#include "paneldesc/numbers/DecimalScan.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +47,9 @@ public:
     std::int64_t SmallIntegerValue() const { return FIntegerValue; }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
+    // A floating number's digits as the scan has read them (see DecimalScan.h), or nullptr when its text is not
+    // in the notation of the conversions, which then report it.
+    const TDecimalHead* FloatHead() const { return FFloatRead ? &FFloat : nullptr; }
     // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code left
     // alone as its own three-byte sequence; their number of UTF-16 units; whether such a surrogate code is among
     // them. After NextStringPiece, those of every string token since the last other Next.
@@ -93,6 +98,7 @@ private:
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
+    void ScanFloat();
     void ScanString();
     const char* ScanNarrowPieces(const char* p, char* start);
     const char* ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow);
@@ -123,6 +129,8 @@ private:
     char FSuffix = 0;
     bool FSmallInteger = false;
     std::int64_t FIntegerValue = 0;
+    bool FFloatRead = false;
+    TDecimalHead FFloat;
     // A string token's characters, collected in place: bytes while every code is below 128, else joined text,
     // which takes at most two bytes per byte of the token. Room for that is made before the scan, with room
     // behind it for a run stored whole.
