@@ -182,7 +182,10 @@ void TTextParser::Step() {
         return;
     }
     if (frame == TFrame::List) {
-        if (!FTokens.IsSymbol(')')) return ParseValue();
+        if (!FTokens.IsSymbol(')')) {
+            FWriter.Reserve(TBinaryWriter::PropertyRoom);
+            return ParseValue();
+        }
     } else if (frame == TFrame::ItemProperties) {
         if (!FTokens.IsWord("end")) return ParseProperty();
     } else if (frame == TFrame::Collection) {
@@ -269,8 +272,9 @@ void TTextParser::ParseProperty() {
     Expect(TExpected::Identifier);
     std::string_view name = FTokens.Text();
     if (FTokens.SkipEqualsOnLine()) {
-        // The window has stayed, so the name is written from it.
-        FWriter.WriteShortString(CutName(name));
+        // The window has stayed, so the name is written from it; the room is made once for it and its value.
+        FWriter.Reserve(TBinaryWriter::PropertyRoom);
+        FWriter.PutShortString(CutName(name));
         FTokens.NextValue();
         return ParseValue();
     }
@@ -285,16 +289,17 @@ void TTextParser::ParseProperty() {
     }
     Expect(TExpected::Equals);
     FTokens.NextValue();
-    FWriter.WriteShortString(CutName(FName));
+    FWriter.Reserve(TBinaryWriter::PropertyRoom);
+    FWriter.PutShortString(CutName(FName));
     ParseValue();
 }
 
 // Tested in the order of their frequency, by conditions rather than a jump table: each condition follows from
-// the branches that scanned the token, which lets them be foreseen.
+// the branches that scanned the token, which lets them be foreseen. The caller has reserved room for a small value.
 void TTextParser::ParseValue() {
     TTokenKind kind = FTokens.Kind();
     if (kind == TTokenKind::tkInteger) {
-        FWriter.WriteInteger(IntegerToken());
+        FWriter.PutInteger(IntegerToken());
         return FTokens.Next();
     }
     if (kind == TTokenKind::tkIdentifier) return ParseIdentifierValue();
