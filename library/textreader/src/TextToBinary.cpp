@@ -144,6 +144,10 @@ private:
     }
     void ParseProperty();
     void ParseValue();
+    void FailValue();
+    void ParseIntegerValue();
+    void ParseFloatValue();
+    void ParseSymbolValue();
     void ParseIdentifierValue();
     void ParseFloat();
     void ParseString();
@@ -294,33 +298,40 @@ void TTextParser::ParseProperty() {
     ParseValue();
 }
 
-// Tested in the order of their frequency, by conditions rather than a jump table: each condition follows from
-// the branches that scanned the token, which lets them be foreseen. The caller has reserved room for a small value.
+// One handler per kind of token, in the order of TTokenKind: a jump through a table. The caller has reserved room
+// for a small value.
 void TTextParser::ParseValue() {
-    TTokenKind kind = FTokens.Kind();
-    if (kind == TTokenKind::tkInteger) {
-        FWriter.PutInteger(IntegerToken());
+    using THandler = void (TTextParser::*)();
+    static constexpr THandler Handlers[] = {
+        &TTextParser::FailValue,         &TTextParser::ParseSymbolValue, &TTextParser::ParseIdentifierValue,
+        &TTextParser::ParseIntegerValue, &TTextParser::ParseFloatValue,  &TTextParser::ParseString};
+    (this->*Handlers[static_cast<std::size_t>(FTokens.Kind())])();
+}
+
+void TTextParser::FailValue() { Fail(TExpected::Value); }
+
+void TTextParser::ParseIntegerValue() {
+    FWriter.PutInteger(IntegerToken());
+    FTokens.Next();
+}
+
+void TTextParser::ParseFloatValue() {
+    ParseFloat();
+    FTokens.Next();
+}
+
+void TTextParser::ParseSymbolValue() {
+    if (FTokens.IsSymbol('[')) return ParseSet();
+    if (FTokens.IsSymbol('{')) return ParseBinary();
+    if (FTokens.IsSymbol('(')) {
+        Open(TFrame::List);
+        FWriter.WriteValueType(TValueType::vaList);
         return FTokens.Next();
     }
-    if (kind == TTokenKind::tkIdentifier) return ParseIdentifierValue();
-    if (kind == TTokenKind::tkString) return ParseString();
-    if (kind == TTokenKind::tkFloat) {
-        ParseFloat();
+    if (FTokens.IsSymbol('<')) {
+        Open(TFrame::Collection);
+        FWriter.WriteValueType(TValueType::vaCollection);
         return FTokens.Next();
-    }
-    if (kind == TTokenKind::tkSymbol) {
-        if (FTokens.IsSymbol('[')) return ParseSet();
-        if (FTokens.IsSymbol('{')) return ParseBinary();
-        if (FTokens.IsSymbol('(')) {
-            Open(TFrame::List);
-            FWriter.WriteValueType(TValueType::vaList);
-            return FTokens.Next();
-        }
-        if (FTokens.IsSymbol('<')) {
-            Open(TFrame::Collection);
-            FWriter.WriteValueType(TValueType::vaCollection);
-            return FTokens.Next();
-        }
     }
     Fail(TExpected::Value);
 }

@@ -311,14 +311,6 @@ void TTextTokenizer::Error(std::string_view message) const {
     throw EParserError(Format(Messages::SParseError, {message, Line()}));
 }
 
-// The words are letters in lower case: a byte matches a letter of them when setting its 0x20 bit gives the letter,
-// which holds only for the letter in either case.
-bool TTextTokenizer::SameWord(std::string_view word) const {
-    for (std::size_t i = 1; i < word.size(); ++i)
-        if ((FTokenStart[i] | 0x20) != word[i]) return false;
-    return true;
-}
-
 inline void TTextTokenizer::SkipBlanks() {
     for (;;) {
         FPos = BlanksEnd(FPos);
