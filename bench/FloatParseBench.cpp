@@ -61,7 +61,13 @@ void ParseAll(benchmark::State& state, Extended extended, Single single, Double 
     state.counters["floats"] = static_cast<double>(tokens.size());
 }
 
-void Ours(benchmark::State& state) { ParseAll(state, ParseExtended, ParseSingle, ParseDouble, ParseCurrency); }
+void Ours(benchmark::State& state) {
+    ParseAll(
+        state, [](std::string_view text) { return ParseExtended(text); },
+        [](std::string_view text) { return ParseSingle(text); },
+        [](std::string_view text) { return ParseDouble(text); },
+        [](std::string_view text) { return ParseCurrency(text); });
+}
 
 BENCHMARK(Ours)->Name("floats/ours/rich")->Unit(benchmark::kMillisecond);
 

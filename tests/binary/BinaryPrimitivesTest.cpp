@@ -7,6 +7,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
+#include <vector>
 
 TEST(TBinaryWriter, IntegerKindIsTheSmallestThatHoldsTheValue) {
     struct Case {
@@ -26,7 +28,72 @@ TEST(TBinaryWriter, IntegerKindIsTheSmallestThatHoldsTheValue) {
         TBinaryWriter writer;
         writer.WriteInteger(c.value);
         EXPECT_EQ(writer.Bytes(), c.bytes);
+        TBinaryWriter reserved;
+        reserved.Reserve(TBinaryWriter::PropertyRoom);
+        reserved.PutInteger(c.value);
+        EXPECT_EQ(reserved.Bytes(), c.bytes);
     }
+}
+
+namespace {
+
+// Collects what is written to it; being no memory stream, it takes the writer's chunks one by one.
+class TCollectingStream : public TStream {
+public:
+    std::int64_t Read(void*, std::int64_t) override { return 0; }
+    std::int64_t Write(const void* buffer, std::int64_t count) override {
+        Bytes.append(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
+        return count;
+    }
+    std::int64_t Seek(std::int64_t, TSeekOrigin) override { return static_cast<std::int64_t>(Bytes.size()); }
+    std::string Bytes;
+};
+
+} // namespace
+
+// The reserved forms write what the checked ones write, at every edge of the integer kinds and wherever the chunk
+// runs out, in memory, to a stream and in place at the end of a memory stream.
+TEST(TBinaryWriter, ReservedWritesMatchTheCheckedOnes) {
+    std::vector<std::int64_t> values;
+    for (std::int64_t edge : {std::int64_t(0), std::int64_t(128), std::int64_t(32768), std::int64_t(2147483648)})
+        for (std::int64_t step : {-2, -1, 0, 1}) values.insert(values.end(), {edge + step, -edge + step});
+    values.insert(values.end(), {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()});
+    const std::string names[] = {"", "Left", "ABCDEFGHIJKLMNOPQ", std::string(255, 'n'), std::string(300, 'm')};
+    auto write = [&](TBinaryWriter& writer, bool reserved) {
+        for (int round = 0; round < 400; ++round)
+            for (std::int64_t value : values) {
+                const std::string& name = names[static_cast<std::size_t>(round) % std::size(names)];
+                if (reserved) {
+                    writer.Reserve(TBinaryWriter::PropertyRoom);
+                    writer.PutShortString(name);
+                    writer.PutInteger(value);
+                } else {
+                    writer.WriteShortString(name);
+                    writer.WriteInteger(value);
+                }
+            }
+    };
+    TBinaryWriter checked;
+    write(checked, false);
+    const std::string expected = checked.Bytes();
+    TBinaryWriter inMemory;
+    write(inMemory, true);
+    EXPECT_EQ(inMemory.Bytes(), expected);
+    TCollectingStream target;
+    {
+        TBinaryWriter toStream(target);
+        write(toStream, true);
+        toStream.Flush();
+    }
+    EXPECT_EQ(target.Bytes, expected);
+    TMemoryStream memory;
+    {
+        TBinaryWriter inPlace(memory);
+        write(inPlace, true);
+        inPlace.Flush();
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(memory.Memory()), static_cast<std::size_t>(memory.Size())),
+              expected);
 }
 
 TEST(TBinaryWriter, StringKindFollowsTheContent) {

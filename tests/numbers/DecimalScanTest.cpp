@@ -206,3 +206,95 @@ TEST(DecimalScan, AgreesWithTheExactReadingOnRandomTokens) {
         ASSERT_EQ(head.Truncated, truncated) << "\"" << text << "\"";
     }
 }
+
+namespace {
+
+// The longest beginning of the text that ScanDecimal takes, the way the padded scan is to find it.
+std::size_t LongestTakenBeginning(std::string_view text, TDecimalHead& head) {
+    for (std::size_t length = text.size(); length > 0; --length)
+        if (ScanDecimal(text.substr(0, length), head)) return length;
+    return 0;
+}
+
+// The text in a buffer of its own, followed by the byte behind, a 0 that ends any number and the seven bytes that
+// the scan may read behind that.
+struct TPadded {
+    explicit TPadded(std::string_view text, char behind)
+        : Bytes(std::make_unique<char[]>(text.size() + 9)), Size(text.size()) {
+        std::copy(text.begin(), text.end(), Bytes.get());
+        std::fill(Bytes.get() + text.size(), Bytes.get() + text.size() + 9, '\0');
+        Bytes[text.size()] = behind;
+    }
+    std::unique_ptr<char[]> Bytes;
+    std::size_t Size;
+};
+
+// The padded scan against ScanDecimal on every beginning of the text: the longest one taken, and its head.
+void ExpectPaddedAgreement(std::string_view text, char behind) {
+    TPadded padded(text, behind);
+    TDecimalHead expected, head;
+    std::size_t length = LongestTakenBeginning(std::string_view(padded.Bytes.get(), padded.Size + 1), expected);
+    const char* end = ScanPaddedDecimal(padded.Bytes.get(), head);
+    if (length == 0) {
+        ASSERT_EQ(end, nullptr) << "\"" << text << "\"";
+        return;
+    }
+    ASSERT_EQ(end, padded.Bytes.get() + length) << "\"" << text << "\"";
+    ASSERT_EQ(HeadDigits(head), HeadDigits(expected)) << "\"" << text << "\"";
+    ASSERT_EQ(head.Negative, expected.Negative) << "\"" << text << "\"";
+    ASSERT_EQ(head.Truncated, expected.Truncated) << "\"" << text << "\"";
+}
+
+} // namespace
+
+// A number read where its buffer goes on behind it, as the tokenizer reads one from its window: the bytes behind
+// end it, an exponent letter without digits is left behind, and the head is the one of the text taken.
+TEST(DecimalScan, PaddedScanReadsTheLongestNumberAtTheStart) {
+    const char* texts[] = {
+        "0",
+        "-0.000000000000000000",
+        "1.",
+        "-.5",
+        "5.e3",
+        "1e",
+        "1E+",
+        "1e-x",
+        "1.5.3",
+        "1e5e5",
+        "1-2",
+        "--1",
+        "-",
+        "-.",
+        "-.e5",
+        "00000000000000000000000000123.5",
+        "0.00000000000000000000000000000000123",
+        "-458.000000000000000000",
+        "304155286803554.600000000000000000",
+        "1234567890123456789",
+        "12345678901234567891",
+        "99999999999999999999.5",
+        "1234567890.1234567890000000000000000001",
+        "4.51874870854851E-10",
+        "7.775164364338465E84",
+        "1E0000000000000000000000005",
+        "1E12345678",
+        "1E123456789",
+        "1E-99999999999999999999",
+        "0E99999999999",
+        "312887447568",
+    };
+    for (const char* text : texts)
+        for (char behind : {'\0', '\n', ' ', 's', 'C', 'x', '.', 'e', '5'}) {
+            SCOPED_TRACE(std::string(text) + " then " + std::to_string(behind));
+            ExpectPaddedAgreement(text, behind);
+        }
+}
+
+TEST(DecimalScan, PaddedScanAgreesOnRandomTokens) {
+    std::mt19937_64 random(29);
+    const char behind[] = {'\0', '\n', ' ', ')', 'd', 'S'};
+    for (int i = 0; i < 60000; ++i) {
+        std::string text = RandomToken(random);
+        ExpectPaddedAgreement(text, behind[random() % sizeof behind]);
+    }
+}

@@ -37,6 +37,12 @@ void TBinaryWriter::WriteLongShortString(std::string_view bytes) {
     WriteBytes(bytes.data(), count);
 }
 
+void TBinaryWriter::MakeRoom(std::size_t count) {
+    assert(count <= ChunkSize);
+    if (FInPlace) return CommitInPlace(count);
+    Commit();
+}
+
 void TBinaryWriter::WriteLargeBytes(const void* data, std::size_t count) {
     if (FInPlace) {
         CommitInPlace(count);

@@ -32,10 +32,19 @@ public:
         for (std::size_t i = 0; i < rest; ++i) word |= std::uint64_t(static_cast<unsigned char>(p[i])) << (8 * i);
         return word;
     }
+    // The byte at p, or 0 at the end.
+    unsigned char Byte(const char* p) const { return p == FEnd ? 0 : static_cast<unsigned char>(*p); }
 
 private:
     const char* FBegin;
     const char* FEnd;
+};
+
+// The bytes of a buffer that goes on behind the number, with room to read eight bytes from any byte of it on.
+class TPaddedWords {
+public:
+    std::uint64_t At(const char* p) const { return LoadTextWord(p); }
+    unsigned char Byte(const char* p) const { return static_cast<unsigned char>(*p); }
 };
 
 int LeadingZeros(std::uint64_t word) {
@@ -43,8 +52,8 @@ int LeadingZeros(std::uint64_t word) {
     return other == 0 ? 8 : __builtin_ctzll(other) / 8;
 }
 
-const char* SkipZeros(const TWords& words, const char* p, const char* end) {
-    if (p == end || *p != '0') return p;
+template <typename Words> const char* SkipZeros(const Words& words, const char* p) {
+    if (words.Byte(p) != '0') return p;
     for (int count = 8; count == 8; p += count) count = LeadingZeros(words.At(p));
     return p;
 }
@@ -52,9 +61,9 @@ const char* SkipZeros(const TWords& words, const char* p, const char* end) {
 // Reads the digits from p on: the first 19 significant ones into the mantissa, the rest only as a power of
 // ten. Digits of the fraction lower the exponent; leading zeros must have been skipped. Holds its state itself,
 // so that it stays in registers.
-class TDigitReader {
+template <typename Words> class TDigitReader {
 public:
-    explicit TDigitReader(const TWords& words) : FWords(words) {}
+    explicit TDigitReader(const Words& words) : FWords(words) {}
 
     template <bool Fraction> const char* Read(const char* p) {
         for (;;) {
@@ -92,25 +101,65 @@ private:
         if (!Fraction) FExponent += count - kept;
     }
 
-    const TWords& FWords;
+    const Words& FWords;
     std::uint64_t FMantissa = 0;
     std::int64_t FExponent = 0;
     int FKept = 0;
     bool FTruncated = false;
 };
 
-// The exponent behind "E": an optional sign and at least one digit, up to the end.
-bool ReadExponent(const char* p, const char* end, std::int64_t& exponent) {
-    // Exponents beyond this bound are saturated; every format overflows or underflows long before.
-    constexpr std::int64_t ExponentBound = 100000000;
+// Exponents beyond this bound are saturated; every format overflows or underflows long before.
+constexpr std::int64_t ExponentBound = 100000000;
+
+// The exponent behind "E": an optional sign and at least one digit. Returns the end of its digits, or nullptr
+// without a digit. Up to seven digits, below the bound, are valued at once.
+template <typename Words> const char* ReadExponent(const Words& words, const char* p, std::int64_t& exponent) {
     bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    if (p == end) return false;
+    if (words.Byte(p) == '+' || words.Byte(p) == '-') negative = words.Byte(p++) == '-';
+    std::uint64_t word = words.At(p);
+    int count = LeadingDigits(word);
+    if (count == 0) return nullptr;
     std::int64_t value = 0;
-    for (; p != end && IsDigit(*p); ++p) value = std::min(value * 10 + (*p - '0'), ExponentBound);
-    if (p != end) return false;
+    if (count < 8) {
+        value = static_cast<std::int64_t>(DigitsValue(word, count));
+        p += count;
+    } else {
+        for (; IsDigit(static_cast<char>(words.Byte(p))); ++p)
+            value = std::min(value * 10 + (words.Byte(p) - '0'), ExponentBound);
+    }
     exponent = negative ? -value : value;
-    return true;
+    return p;
+}
+
+// The longest beginning of the text from p on in the notation that ParseDecimal accepts: an exponent letter
+// without digits behind it is left out. Returns its end, or nullptr when no digit begins it.
+template <typename Words> const char* ReadDecimal(const Words& words, const char* p, TDecimalHead& head) {
+    head.Negative = words.Byte(p) == '-';
+    if (head.Negative) ++p;
+    const char* digits = p;
+    TDigitReader<Words> reader(words);
+    p = reader.template Read<false>(SkipZeros(words, p));
+    bool anyDigit = p != digits;
+    if (words.Byte(p) == '.') {
+        const char* fraction = ++p;
+        if (reader.Mantissa() == 0) {
+            p = SkipZeros(words, p);
+            reader.AddExponent(fraction - p);
+        }
+        p = reader.template Read<true>(p);
+        anyDigit = anyDigit || p != fraction;
+    }
+    if (!anyDigit) return nullptr;
+    // Only "E" and "e" give "e" with the 0x20 bit set.
+    if ((words.Byte(p) | 0x20) == 'e') {
+        std::int64_t exponent = 0;
+        if (const char* end = ReadExponent(words, p + 1, exponent)) {
+            reader.AddExponent(exponent);
+            p = end;
+        }
+    }
+    reader.Fill(head);
+    return p;
 }
 
 #if defined(__SSE2__)
@@ -209,7 +258,8 @@ bool ShortExponent(const TShortToken& token, std::uint32_t digits, std::size_t i
     std::size_t first = i + (i < size && (token[i] == '-' || token[i] == '+') ? 1 : 0);
     std::size_t count = size - first;
     if (count == 0 || count > 8 || (digits >> first) != (std::uint32_t(1) << count) - 1)
-        return ReadExponent(token.Text() + i, token.Text() + size, exponent);
+        return ReadExponent(TWords(token.Text(), token.Text() + size), token.Text() + i, exponent) ==
+               token.Text() + size;
     auto value = static_cast<std::int64_t>(DigitsValue(token.Word(first), static_cast<int>(count)));
     exponent = negative ? -value : value;
     return true;
@@ -266,34 +316,8 @@ TShortScan ScanShort(std::string_view text, TDecimalHead& head) {
 
 // Any token, word by word. Kept out of line, so that the short way saves no registers for it.
 [[gnu::noinline]] bool ScanLong(std::string_view text, TDecimalHead& head) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    head.Negative = p != end && *p == '-';
-    if (head.Negative) ++p;
-    const char* digits = p;
-    TWords words(text.data(), end);
-    TDigitReader reader(words);
-    p = reader.Read<false>(SkipZeros(words, p, end));
-    bool anyDigit = p != digits;
-    if (p != end && *p == '.') {
-        const char* fraction = ++p;
-        if (reader.Mantissa() == 0) {
-            p = SkipZeros(words, p, end);
-            reader.AddExponent(fraction - p);
-        }
-        p = reader.Read<true>(p);
-        anyDigit = anyDigit || p != fraction;
-    }
-    if (!anyDigit) return false;
-    if (p != end && (*p == 'E' || *p == 'e')) {
-        std::int64_t exponent = 0;
-        if (!ReadExponent(p + 1, end, exponent)) return false;
-        reader.AddExponent(exponent);
-    } else if (p != end) {
-        return false;
-    }
-    reader.Fill(head);
-    return true;
+    const char* end = text.data() + text.size();
+    return ReadDecimal(TWords(text.data(), end), text.data(), head) == end;
 }
 
 } // namespace
@@ -308,3 +332,5 @@ bool ScanDecimal(std::string_view text, TDecimalHead& head) {
 #endif
     return ScanLong(text, head);
 }
+
+const char* ScanPaddedDecimal(const char* text, TDecimalHead& head) { return ReadDecimal(TPaddedWords(), text, head); }

@@ -101,9 +101,8 @@ template <> struct TIeeeFormat<float> {
     static constexpr std::int64_t LargestMagnitude = 39;
 };
 
-template <typename Float> Float ParseIeee(std::string_view text) {
+template <typename Float> Float ParseIeee(const TDecimalHead& head, std::string_view text) {
     using Ieee = TIeeeFormat<Float>;
-    TDecimalHead head = HeadOrFail(text);
     TRounded rounded;
     if (!Round(text, head, Ieee::Format, rounded)) {
         LargestOrFail(text, Ieee::LargestDigits, Ieee::LargestMagnitude);
@@ -117,8 +116,7 @@ template <typename Float> Float ParseIeee(std::string_view text) {
 
 } // namespace
 
-TExtended ParseExtended(std::string_view text) {
-    TDecimalHead head = HeadOrFail(text);
+TExtended ParseExtended(const TDecimalHead& head, std::string_view text) {
     TRounded rounded;
     if (!Round(text, head, ExtendedFormat, rounded)) {
         LargestOrFail(text, "1189731495357232", 4933);
@@ -133,14 +131,21 @@ TExtended ParseExtended(std::string_view text) {
     return value;
 }
 
-double ParseDouble(std::string_view text) { return ParseIeee<double>(text); }
+double ParseDouble(const TDecimalHead& head, std::string_view text) { return ParseIeee<double>(head, text); }
 
-float ParseSingle(std::string_view text) { return ParseIeee<float>(text); }
+float ParseSingle(const TDecimalHead& head, std::string_view text) { return ParseIeee<float>(head, text); }
 
-std::int64_t ParseCurrency(std::string_view text) {
-    TDecimalHead head = HeadOrFail(text);
+std::int64_t ParseCurrency(const TDecimalHead& head, std::string_view text) {
     if (head.Mantissa == 0) return 0;
     std::uint64_t count = 0;
     if (!CurrencyCountShort(head, text, count) && !CurrencyCountExactly(DecimalOrFail(text), count)) InvalidFloat(text);
     return CurrencyCount(count, head.Negative, text);
 }
+
+TExtended ParseExtended(std::string_view text) { return ParseExtended(HeadOrFail(text), text); }
+
+double ParseDouble(std::string_view text) { return ParseDouble(HeadOrFail(text), text); }
+
+float ParseSingle(std::string_view text) { return ParseSingle(HeadOrFail(text), text); }
+
+std::int64_t ParseCurrency(std::string_view text) { return ParseCurrency(HeadOrFail(text), text); }

@@ -144,6 +144,10 @@ private:
     }
     void ParseProperty();
     void ParseValue();
+    void FailValue();
+    void ParseIntegerValue();
+    void ParseFloatValue();
+    void ParseSymbolValue();
     void ParseIdentifierValue();
     void ParseFloat();
     void ParseString();
@@ -182,7 +186,10 @@ void TTextParser::Step() {
         return;
     }
     if (frame == TFrame::List) {
-        if (!FTokens.IsSymbol(')')) return ParseValue();
+        if (!FTokens.IsSymbol(')')) {
+            FWriter.Reserve(TBinaryWriter::PropertyRoom);
+            return ParseValue();
+        }
     } else if (frame == TFrame::ItemProperties) {
         if (!FTokens.IsWord("end")) return ParseProperty();
     } else if (frame == TFrame::Collection) {
@@ -269,8 +276,9 @@ void TTextParser::ParseProperty() {
     Expect(TExpected::Identifier);
     std::string_view name = FTokens.Text();
     if (FTokens.SkipEqualsOnLine()) {
-        // The window has stayed, so the name is written from it.
-        FWriter.WriteShortString(CutName(name));
+        // The window has stayed, so the name is written from it; the room is made once for it and its value.
+        FWriter.Reserve(TBinaryWriter::PropertyRoom);
+        FWriter.PutShortString(CutName(name));
         FTokens.NextValue();
         return ParseValue();
     }
@@ -285,37 +293,45 @@ void TTextParser::ParseProperty() {
     }
     Expect(TExpected::Equals);
     FTokens.NextValue();
-    FWriter.WriteShortString(CutName(FName));
+    FWriter.Reserve(TBinaryWriter::PropertyRoom);
+    FWriter.PutShortString(CutName(FName));
     ParseValue();
 }
 
-// Tested in the order of their frequency, by conditions rather than a jump table: each condition follows from
-// the branches that scanned the token, which lets them be foreseen.
+// One handler per kind of token, in the order of TTokenKind: a jump through a table. The caller has reserved room
+// for a small value.
 void TTextParser::ParseValue() {
-    TTokenKind kind = FTokens.Kind();
-    if (kind == TTokenKind::tkInteger) {
-        FWriter.WriteInteger(IntegerToken());
+    using THandler = void (TTextParser::*)();
+    static constexpr THandler Handlers[] = {
+        &TTextParser::FailValue,         &TTextParser::ParseSymbolValue, &TTextParser::ParseIdentifierValue,
+        &TTextParser::ParseIntegerValue, &TTextParser::ParseFloatValue,  &TTextParser::ParseString};
+    (this->*Handlers[static_cast<std::size_t>(FTokens.Kind())])();
+}
+
+void TTextParser::FailValue() { Fail(TExpected::Value); }
+
+void TTextParser::ParseIntegerValue() {
+    FWriter.PutInteger(IntegerToken());
+    FTokens.Next();
+}
+
+void TTextParser::ParseFloatValue() {
+    ParseFloat();
+    FTokens.Next();
+}
+
+void TTextParser::ParseSymbolValue() {
+    if (FTokens.IsSymbol('[')) return ParseSet();
+    if (FTokens.IsSymbol('{')) return ParseBinary();
+    if (FTokens.IsSymbol('(')) {
+        Open(TFrame::List);
+        FWriter.WriteValueType(TValueType::vaList);
         return FTokens.Next();
     }
-    if (kind == TTokenKind::tkIdentifier) return ParseIdentifierValue();
-    if (kind == TTokenKind::tkString) return ParseString();
-    if (kind == TTokenKind::tkFloat) {
-        ParseFloat();
+    if (FTokens.IsSymbol('<')) {
+        Open(TFrame::Collection);
+        FWriter.WriteValueType(TValueType::vaCollection);
         return FTokens.Next();
-    }
-    if (kind == TTokenKind::tkSymbol) {
-        if (FTokens.IsSymbol('[')) return ParseSet();
-        if (FTokens.IsSymbol('{')) return ParseBinary();
-        if (FTokens.IsSymbol('(')) {
-            Open(TFrame::List);
-            FWriter.WriteValueType(TValueType::vaList);
-            return FTokens.Next();
-        }
-        if (FTokens.IsSymbol('<')) {
-            Open(TFrame::Collection);
-            FWriter.WriteValueType(TValueType::vaCollection);
-            return FTokens.Next();
-        }
     }
     Fail(TExpected::Value);
 }
@@ -336,32 +352,35 @@ void TTextParser::ParseIdentifierValue() {
     FTokens.Next();
 }
 
+// The digits have been read by the scan, unless the text is in no notation of a number: the conversion of the
+// text reports that.
 void TTextParser::ParseFloat() {
     std::string_view text = FTokens.Text();
+    const TDecimalHead* head = FTokens.FloatHead();
     switch (FTokens.Suffix()) {
     case 'S':
     case 's': {
-        float value = ParseSingle(text);
+        float value = head ? ParseSingle(*head, text) : ParseSingle(text);
         FWriter.WriteValueType(TValueType::vaSingle);
         FWriter.WriteSingle(value);
         return;
     }
     case 'C':
     case 'c': {
-        std::int64_t count = ParseCurrency(text);
+        std::int64_t count = head ? ParseCurrency(*head, text) : ParseCurrency(text);
         FWriter.WriteValueType(TValueType::vaCurrency);
         FWriter.WriteInt64(count);
         return;
     }
     case 'D':
     case 'd': {
-        double value = ParseDouble(text);
+        double value = head ? ParseDouble(*head, text) : ParseDouble(text);
         FWriter.WriteValueType(TValueType::vaDate);
         FWriter.WriteDouble(value);
         return;
     }
     default: {
-        TExtended value = ParseExtended(text);
+        TExtended value = head ? ParseExtended(*head, text) : ParseExtended(text);
         FWriter.WriteValueType(TValueType::vaExtended);
         FWriter.WriteExtended(value);
         return;

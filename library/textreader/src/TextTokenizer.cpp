@@ -331,14 +331,6 @@ void TTextTokenizer::Error(std::string_view message) const {
     throw EParserError(Format(Messages::SParseError, {message, Line()}));
 }
 
-// The words are letters in lower case: a byte matches a letter of them when setting its 0x20 bit gives the letter,
-// which holds only for the letter in either case.
-bool TTextTokenizer::SameWord(std::string_view word) const {
-    for (std::size_t i = 1; i < word.size(); ++i)
-        if ((FTokenStart[i] | 0x20) != word[i]) return false;
-    return true;
-}
-
 inline void TTextTokenizer::SkipBlanks() {
     for (;;) {
         FPos = BlanksEnd(FPos);
@@ -481,20 +473,30 @@ void TTextTokenizer::ScanNumber() {
     if (count == 8)
         while (HasFlag(p, cfDigit)) ++p;
     const char* digitsEnd = p;
-    if (HasFlag(p, cfFloatRun)) p = FloatRunEnd(p + 1);
-    FKind = p != digitsEnd ? TTokenKind::tkFloat : TTokenKind::tkInteger;
+    if (HasFlag(p, cfFloatRun | cfSuffix)) return ScanFloat();
+    FKind = TTokenKind::tkInteger;
     FTokenEnd = p;
-    if (HasFlag(p, cfSuffix)) {
-        FSuffix = *p++;
-        FKind = TTokenKind::tkFloat;
-    }
     FPos = p;
-    // Only a small integer's value is taken: a floating number's digits are read by its conversion.
-    FSmallInteger = FKind == TTokenKind::tkInteger && digitsEnd != digits && digitsEnd - digits <= 18;
+    // Only a small integer's value is taken here.
+    FSmallInteger = digitsEnd != digits && digitsEnd - digits <= 18;
     if (!FSmallInteger) return;
     std::uint64_t value = DigitsValue(word, count);
     for (const char* q = digits + count; q != digitsEnd; ++q) value = value * 10 + static_cast<std::uint64_t>(*q - '0');
     FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
+}
+
+// A floating number: from its first byte, every byte that may go on with one, and a suffix letter. Its digits
+// are read as they are passed; a text in no notation of a number is passed as such, for the conversion to report.
+void TTextTokenizer::ScanFloat() {
+    FKind = TTokenKind::tkFloat;
+    FSmallInteger = false;
+    // The window's closing 0 ends every number, and its padding holds the bytes read behind that.
+    const char* end = ScanPaddedDecimal(FPos, FFloat);
+    FFloatRead = end != nullptr && !HasFlag(end, cfFloatRun);
+    if (!FFloatRead) end = FloatRunEnd(FPos + 1);
+    FTokenEnd = end;
+    if (HasFlag(end, cfSuffix)) FSuffix = *end++;
+    FPos = end;
 }
 
 bool TTextTokenizer::AppendDottedPart(std::string& name) {

@@ -5,6 +5,7 @@
 #include "paneldesc/binary/ValueType.h"
 #include "paneldesc/numbers/Extended.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -54,6 +55,37 @@ public:
         *out++ = static_cast<char>(count);
         CopyShort(out, bytes.data(), count);
         FUsed += count + 1;
+    }
+
+    // Room for count bytes (at most a chunk) behind what has been written, made at once for the writes that follow:
+    // the Put forms below take their bytes from it without a check of their own, up to count bytes in all.
+    void Reserve(std::size_t count) {
+        if (count > FChunkCapacity - FUsed) MakeRoom(count);
+    }
+    // The longest write of a name and an integer, the most frequent property.
+    static constexpr std::size_t PropertyRoom = 1 + 255 + 1 + 8;
+    void PutValueType(TValueType kind) { FChunk[FUsed++] = static_cast<char>(kind); }
+    // WriteShortString into reserved room.
+    void PutShortString(std::string_view bytes) {
+        std::size_t count = std::min<std::size_t>(bytes.size(), 255);
+        char* out = FChunk + FUsed;
+        *out++ = static_cast<char>(count);
+        CopyShort(out, bytes.data(), count);
+        FUsed += count + 1;
+    }
+    // WriteInteger into reserved room: the kind and all eight bytes are stored, and the used ones kept, so that
+    // no branch waits for the value's size.
+    void PutInteger(std::int64_t value) {
+        const auto bits = static_cast<std::uint64_t>(value);
+        const int wider = int(bits + 0x80 > 0xFF) + int(bits + 0x8000 > 0xFFFF) + int(bits + 0x80000000 > 0xFFFFFFFF);
+        char* out = FChunk + FUsed;
+        out[0] = static_cast<char>(IntegerKinds[wider]);
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(out + 1, &bits, 8);
+        } else {
+            for (int i = 0; i < 8; ++i) out[1 + i] = static_cast<char>(bits >> (8 * i));
+        }
+        FUsed += 1 + (std::size_t(1) << wider);
     }
 
     void WriteSignature();
@@ -124,6 +156,9 @@ private:
             for (std::size_t i = 0; i < count; ++i) out[i] = in[i];
         }
     }
+    static constexpr TValueType IntegerKinds[4] = {TValueType::vaInt8, TValueType::vaInt16, TValueType::vaInt32,
+                                                   TValueType::vaInt64};
+    void MakeRoom(std::size_t count);
     void WriteLargeBytes(const void* data, std::size_t count);
     void WriteLongShortString(std::string_view bytes);
     void Commit() const {

@@ -15,3 +15,10 @@ struct TDecimalHead {
 
 // Accepts exactly the notation that ParseDecimal accepts, with the same saturation of long exponents.
 bool ScanDecimal(std::string_view text, TDecimalHead& head);
+
+// The number at the start of a buffer that goes on behind it, such as a tokenizer's window: reads the longest
+// beginning of the text in that notation (an exponent letter without digits behind it left out) into head, as
+// ScanDecimal would read that beginning alone. Returns its end, or nullptr when no digit begins the text. Reads
+// words of eight bytes from bytes up to the first one that is no digit, sign, point or exponent letter: the
+// buffer must hold seven bytes behind that one.
+const char* ScanPaddedDecimal(const char* text, TDecimalHead& head);

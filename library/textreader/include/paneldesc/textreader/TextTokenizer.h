@@ -1,6 +1,10 @@
 #pragma once
 // Splits a description text into tokens, holding at most 4095 bytes of it at a time.
 
+#include "paneldesc/numbers/DecimalScan.h"
+#include "paneldesc/numbers/EightDigits.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,11 +33,20 @@ public:
     // next call that moves on.
     std::string_view Text() const { return {FTokenStart, static_cast<std::size_t>(FTokenEnd - FTokenStart)}; }
     bool IsSymbol(char symbol) const { return FKind == TTokenKind::tkSymbol && *FTokenStart == symbol; }
-    // An identifier equal to the word (given in lower case), ignoring the case of ASCII letters. The length and
-    // the first letter are compared here, as they tell most identifiers apart from a keyword.
+    // An identifier equal to the word (given in lower case letters), ignoring the case of ASCII letters: the length
+    // first, then the token's bytes eight at a time, each with its 0x20 bit set, which gives a lower-case letter
+    // only for that letter in either case. The window has room behind every token for the words read.
     bool IsWord(std::string_view word) const {
-        return FKind == TTokenKind::tkIdentifier && static_cast<std::size_t>(FTokenEnd - FTokenStart) == word.size() &&
-               (*FTokenStart | 0x20) == word[0] && SameWord(word);
+        if (FKind != TTokenKind::tkIdentifier || static_cast<std::size_t>(FTokenEnd - FTokenStart) != word.size())
+            return false;
+        for (std::size_t i = 0; i < word.size(); i += 8) {
+            const std::size_t count = std::min<std::size_t>(word.size() - i, 8);
+            std::uint64_t letters = 0;
+            for (std::size_t k = 0; k < count; ++k) letters |= std::uint64_t(std::uint8_t(word[i + k])) << (8 * k);
+            const std::uint64_t mask = count == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * count)) - 1;
+            if (((LoadTextWord(FTokenStart + i) | 0x2020202020202020) ^ letters) & mask) return false;
+        }
+        return true;
     }
     // Whether the identifier may be one of the words that end an object's properties ("end", "object",
     // "inherited", "inline"): most names are told apart from them by their first letter alone.
@@ -46,6 +59,9 @@ public:
     std::int64_t SmallIntegerValue() const { return FIntegerValue; }
     // The suffix letter of a floating number (C, D, F, S in either case), or 0.
     char Suffix() const { return FSuffix; }
+    // A floating number's digits as the scan has read them (see DecimalScan.h), or nullptr when its text is not
+    // in the notation of the conversions, which then report it.
+    const TDecimalHead* FloatHead() const { return FFloatRead ? &FFloat : nullptr; }
     // The characters of a string token as joined text (see JoinedText.h): UTF-8, with a surrogate code left
     // alone as its own three-byte sequence; their number of UTF-16 units; whether such a surrogate code is among
     // them. After NextStringPiece, those of every string token since the last other Next.
@@ -87,13 +103,13 @@ private:
     std::int64_t LineFeeds(const char* end) const;
     void SetUsableEnd();
     bool Refill();
-    bool SameWord(std::string_view word) const;
     void SkipBlanks();
     void ScanToken();
     bool ScanAsciiIdentifierAhead();
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
+    void ScanFloat();
     void ScanString();
     const char* ScanNarrowPieces(const char* p, char* start);
     const char* ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow);
@@ -131,6 +147,8 @@ private:
     char FSuffix = 0;
     bool FSmallInteger = false;
     std::int64_t FIntegerValue = 0;
+    bool FFloatRead = false;
+    TDecimalHead FFloat;
     // A string token's characters, collected in place: bytes while every code is below 128, else joined text,
     // which takes at most two bytes per byte of the token. Room for that is made before the scan, with room
     // behind it for a run stored whole.
