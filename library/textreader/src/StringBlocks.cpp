@@ -365,6 +365,12 @@ PANELDESC_TARGET_AVX512 inline char* CompressAvx512(const char* bytes, std::uint
     return out + std::popcount(keep);
 }
 
+// GCC 12 warns of the undefined vectors that its own 512-bit intrinsics start from.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 // Byte i is i.
 alignas(64) constexpr std::array<std::uint8_t, 64> ByteIndices = [] {
     std::array<std::uint8_t, 64> bytes{};
@@ -502,6 +508,9 @@ PANELDESC_TARGET_AVX512 TStringBlocks DecodeAvx512(const char* p, char* out) {
     result.Out = out;
     return result;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 } // namespace
