@@ -467,9 +467,10 @@ PANELDESC_TARGET_AVX512 inline void PlaceCodesAvx512(__m512i& bytes, TBlockState
     bytes = _mm512_mask_expand_epi8(bytes, placed, stream);
     plan.Keep = plan.Content | placed;
     // A high half whose three bytes end the block's output may meet its low half in the next block.
-    const int last = 63 - std::countl_zero(codes);
-    state.HighOut =
-        (highs >> (n - 1) & 1) != 0 && (plan.Content >> last) == 0 ? out + std::popcount(plan.Keep) : nullptr;
+    // A block without codes leaves n at 0, and no high half.
+    const int last = 63 - std::countl_zero(codes | 1);
+    const bool highEnds = (static_cast<std::uint32_t>(highs) << 1 >> n & 1) != 0 && (plan.Content >> last) == 0;
+    state.HighOut = highEnds ? out + std::popcount(plan.Keep) : nullptr;
 }
 
 // Codes of eight digits or more, or runs of more than 16 codes in a block, are put one after another.
