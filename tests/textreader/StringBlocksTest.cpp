@@ -121,6 +121,33 @@ TEST_F(StringBlocks, TokensCutByBlocksAtEveryPlace) {
         {{false, "\xC3\xA9t\xC3\xA9 "}, {true, "65"}, {false, std::string(70, 'c') + "\xF0\x9F\x98\x80"}},
         {{false, "\xE9\xE0 quoted beside a wide code"}, {true, "20445"}},
         {{false, "a\xE3\x81"}, {true, "98"}, {false, "\xED\xA0\x80 \xF4\x90\x80\x80 \xC0\xAF"}},
+        // Codes of every length, surrogates among them, more and fewer than a block's lanes hold.
+        {{true, "0055357"}, {true, "0056832"}, {true, "120893"}, {true, "122368"}, {true, ""}, {true, "56832"}},
+        {{true, "56320"},
+         {true, "55296"},
+         {true, "56319"},
+         {true, "57343"},
+         {true, "56319"},
+         {false, "''"},
+         {true, "56320"},
+         {true, "55296"},
+         {true, "9999999"},
+         {true, "2047"},
+         {true, "2048"},
+         {true, "65535"}},
+        {{true, "9"},     {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"},
+         {true, "9"},     {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "55357"},
+         {true, "56832"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}, {true, "9"}},
+        {{true, "55357"},
+         {false, "a"},
+         {true, "56832"},
+         {true, "55357"},
+         {false, ""},
+         {true, "55357"},
+         {false, ""},
+         {true, "56832"},
+         {true, "56832"},
+         {false, std::string(50, 'd')}},
     };
     for (const auto& pieces : cases)
         for (std::size_t indent = 0; indent < 80; ++indent)
@@ -135,9 +162,10 @@ TEST_F(StringBlocks, RandomTokensMatchTheModel) {
                                             "\xC3",         "\x80\xBF",
                                             "\xEF\xBF\xBD", "#12",
                                             "$1+2"};
-    const std::vector<std::string> codes = {"13",    "10",    "9",     "0",     "39",     "127",     "128",
-                                            "233",   "2047",  "2048",  "20445", "55357",  "56832",   "56320",
-                                            "65535", "65536", "99999", "",      "000233", "1000000", "9999999"};
+    const std::vector<std::string> codes = {"13",     "10",     "9",       "0",     "39",     "127",     "128",
+                                            "233",    "2047",   "2048",    "20445", "55357",  "56832",   "56320",
+                                            "65535",  "65536",  "99999",   "",      "000233", "1000000", "9999999",
+                                            "120893", "122368", "0056832", "7"};
     for (int round = 0; round < 3000; ++round) {
         std::vector<TPiece> pieces;
         const int count = 1 + static_cast<int>(random() % 12);
