@@ -201,7 +201,9 @@ private:
     TTextBuffer FText;
     TBinaryReader FReader;
     // Whether names are copied with SSE2, at the vector level in force when the conversion began.
-    const bool FVectors = ActiveVectorLevel() >= TVectorLevel::vlSse2;
+    const TVectorLevel FLevel = ActiveVectorLevel();
+    const bool FVectors = FLevel >= TVectorLevel::vlSse2;
+    const TStringKernels& FKernels = StringKernelsOf(FLevel);
     bool FNeedsByteOrderMark = false;
     int FDepth = 0;
     TNameRef FObjectName;
@@ -511,19 +513,19 @@ void TTextWriter::WriteNarrowString(std::uint64_t length, bool utf8, int level) 
     // Most short strings are ASCII that stands between apostrophes as it is; UTF-8 strings seldom are.
     if (!utf8 && AppendQuotedString(FText, bytes)) return;
     if (utf8) {
-        AppendStringValue(FText, bytes, TStringCoding::Utf8, level);
+        AppendStringValue(FText, bytes, TStringCoding::Utf8, level, FKernels);
         return;
     }
     if (IsAscii(bytes)) {
-        AppendStringValue(FText, bytes, TStringCoding::Ascii, level);
+        AppendStringValue(FText, bytes, TStringCoding::Ascii, level, FKernels);
         return;
     }
-    AppendStringValue(FText, std::u16string_view(AnsiToUtf16(bytes)), level);
+    AppendStringValue(FText, std::u16string_view(AnsiToUtf16(bytes)), level, FKernels);
 }
 
 void TTextWriter::WriteWideString(int level) {
     std::uint64_t count = FReader.ReadUInt32();
-    AppendStringValue(FText, ReadLong(2 * count), TStringCoding::Utf16Le, level);
+    AppendStringValue(FText, ReadLong(2 * count), TStringCoding::Utf16Le, level, FKernels);
 }
 } // namespace
 
