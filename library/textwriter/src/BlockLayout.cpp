@@ -191,6 +191,7 @@ constexpr std::size_t LineRoom = MaxLineText + LineStoreReach;
 // Units 64 to a line; a last line of fewer is copied, so that the line layout may read a whole one.
 PANELDESC_TARGET_AVX512 inline void LayoutLines(TTextBuffer& out, const char16_t* units, std::size_t count, int level) {
     TStringLines lines(out, level, LineRoom);
+    if (count > UnitsPerLine) lines.BeginOwnLine();
     char16_t tail[UnitsPerLine];
     for (;;) {
         const std::size_t n = std::min(count, UnitsPerLine);
@@ -217,6 +218,7 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
     static_assert(UnitsPerLine - 1 + DecodeBlockRoom <= std::size(staged));
     TStringLines lines(out, level, LineRoom);
     std::size_t count = 0;
+    bool first = true;
     for (;;) {
         while (count < UnitsPerLine && s < end) {
             const TDecodedBlock block = DecodeBlock(s, end, staged + count);
@@ -224,8 +226,11 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
             count = static_cast<std::size_t>(block.Units - staged);
         }
         const std::size_t n = std::min(count, UnitsPerLine);
+        const bool last = n == count && s == end;
+        if (first && !last) lines.BeginOwnLine();
+        first = false;
         char* text = LayoutLine(lines.Line(), staged, n);
-        if (n == count && s == end) {
+        if (last) {
             lines.Finish(text);
             return;
         }

@@ -30,6 +30,11 @@ public:
         FLine = FOut.Room(FLineRoom + IndentOf(FLevel));
     }
     void Finish(char* end) { FOut.Commit(end); }
+    // Begins the first line on a line of its own before its text is there, for a string known to take more lines.
+    void BeginOwnLine() {
+        FLine = PutNewLine(FFirst, FLevel);
+        FFirst = nullptr;
+    }
 
 private:
     void MoveFirstLine(char*& end) {
