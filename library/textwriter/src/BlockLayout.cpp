@@ -46,8 +46,14 @@ PANELDESC_TARGET_AVX512 inline std::uint32_t NarrowSecond(__m256i first, __m256i
 // lead byte before it, no overlong form, surrogate or value beyond U+10FFFF, the last character within the
 // string) gives the unit that a character would have if it began at each place, and the places where one does
 // begin are packed together. Any other block goes character by character.
-PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s, const unsigned char* end,
-                                                         char16_t* u) {
+// The units of a well-formed block, packed from the lowest lane up, and the bytes that they take.
+struct TBlockUnits {
+    __m512i Units;
+    std::uint32_t Count;
+    std::size_t Taken;
+};
+
+PANELDESC_TARGET_AVX512 inline bool DecodeVector(const unsigned char* s, const unsigned char* end, TBlockUnits& block) {
     const std::size_t left = static_cast<std::size_t>(end - s);
     const __m512i bytes = _mm512_loadu_si512(s);
     const __m256i first = _mm512_castsi512_si256(bytes);
@@ -74,7 +80,7 @@ PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s,
     const std::size_t taken = static_cast<std::size_t>(std::popcount(covered));
     const bool wellFormed = ((inBlock & ~continuation & ~begins) | narrow) == 0 && (claimed & ~continuation) == 0 &&
                             (continuation & inBlock & ~claimed) == 0 && taken <= left;
-    if (!wellFormed) return DecodeUtf8Characters(s, end, u);
+    if (!wellFormed) return false;
 
     const __m512i b0 = Widen(s);
     const __m512i c1 = _mm512_and_si512(Widen(s + 1), _mm512_set1_epi16(0x3F));
@@ -94,8 +100,16 @@ PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s,
     units = _mm512_mask_mov_epi16(units, fours, high);
     units = _mm512_mask_mov_epi16(units, fours << 1, low);
     const std::uint32_t kept = begins | fours << 1;
-    _mm512_storeu_si512(u, _mm512_maskz_compress_epi16(kept, units));
-    return {s + taken, u + std::popcount(kept)};
+    block = {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)), taken};
+    return true;
+}
+
+PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s, const unsigned char* end,
+                                                         char16_t* u) {
+    TBlockUnits block;
+    if (!DecodeVector(s, end, block)) return DecodeUtf8Characters(s, end, u);
+    _mm512_storeu_si512(u, block.Units);
+    return {s + block.Taken, u + block.Count};
 }
 
 // The lowest count bits, all 64 from count 64 up.
@@ -168,9 +182,7 @@ PANELDESC_TARGET_AVX512 inline char* LayoutHalf(char* p, __m512i units, std::uin
     return p;
 }
 
-PANELDESC_TARGET_AVX512 inline char* LayoutLine(char* p, const char16_t* units, std::size_t count) {
-    const __m512i low = _mm512_loadu_si512(units);
-    const __m512i high = _mm512_loadu_si512(units + 32);
+PANELDESC_TARGET_AVX512 inline char* LayoutLine(char* p, __m512i low, __m512i high, std::size_t count) {
     const std::uint64_t in = LowBits(count);
     const std::uint64_t quoted = (QuotedUnits(low) | std::uint64_t(QuotedUnits(high)) << 32) & in;
     // An apostrophe goes between two units of which one is quoted, and behind the last quoted one.
@@ -183,6 +195,10 @@ PANELDESC_TARGET_AVX512 inline char* LayoutLine(char* p, const char16_t* units, 
     if (count <= 32) return p;
     return LayoutHalf(p, high, static_cast<std::uint32_t>(in >> 32), static_cast<std::uint32_t>(quoted >> 32),
                       static_cast<std::uint32_t>(closing >> 32), order);
+}
+
+PANELDESC_TARGET_AVX512 inline char* LayoutLine(char* p, const char16_t* units, std::size_t count) {
+    return LayoutLine(p, _mm512_loadu_si512(units), _mm512_loadu_si512(units + 32), count);
 }
 
 // The room that each line is given: its text and the reach of the stores behind it.
@@ -211,34 +227,43 @@ PANELDESC_TARGET_AVX512 inline void LayoutLines(TTextBuffer& out, const char16_t
     }
 }
 
-// UTF-8 decoded block by block into units, a line of them laid out as soon as it is there.
+// The units of a string decoded at most this many at a time before their lines are laid out, so that the loads
+// of a line seldom wait for the stores of the blocks just decoded.
+constexpr std::size_t ChunkUnits = 512;
+
+// UTF-8 decoded block by block into units, a chunk at a time, and the lines of each chunk laid out; a string of
+// one well-formed block goes from the decoder's vector straight to its line.
 PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const unsigned char* s,
                                                        const unsigned char* end, int level) {
-    char16_t staged[2 * UnitsPerLine];
-    static_assert(UnitsPerLine - 1 + DecodeBlockRoom <= std::size(staged));
     TStringLines lines(out, level, LineRoom);
+    TBlockUnits block;
+    if (static_cast<std::size_t>(end - s) <= DecodeBlockBytes && DecodeVector(s, end, block) &&
+        s + block.Taken == end) {
+        lines.Finish(LayoutLine(lines.Line(), block.Units, _mm512_setzero_si512(), block.Count));
+        return;
+    }
+    char16_t staged[ChunkUnits + DecodeBlockRoom];
     std::size_t count = 0;
     bool first = true;
     for (;;) {
-        while (count < UnitsPerLine && s < end) {
-            const TDecodedBlock block = DecodeBlock(s, end, staged + count);
-            s = block.Bytes;
-            count = static_cast<std::size_t>(block.Units - staged);
+        while (count < ChunkUnits && s < end) {
+            const TDecodedBlock decoded = DecodeBlock(s, end, staged + count);
+            s = decoded.Bytes;
+            count = static_cast<std::size_t>(decoded.Units - staged);
         }
-        const std::size_t n = std::min(count, UnitsPerLine);
-        const bool last = n == count && s == end;
-        if (first && !last) lines.BeginOwnLine();
+        const bool ends = s == end;
+        if (first && !(ends && count <= UnitsPerLine)) lines.BeginOwnLine();
         first = false;
-        char* text = LayoutLine(lines.Line(), staged, n);
-        if (last) {
-            lines.Finish(text);
+        // Every full line that more units follow.
+        std::size_t at = 0;
+        for (; count - at > UnitsPerLine || (!ends && count - at == UnitsPerLine); at += UnitsPerLine)
+            lines.Break(LayoutLine(lines.Line(), staged + at, UnitsPerLine));
+        if (ends) {
+            lines.Finish(LayoutLine(lines.Line(), staged + at, count - at));
             return;
         }
-        lines.Break(text);
-        // The units beyond the line, at most a block's, go to the front.
-        count -= n;
-        _mm512_storeu_si512(staged, _mm512_loadu_si512(staged + UnitsPerLine));
-        _mm512_storeu_si512(staged + 32, _mm512_loadu_si512(staged + UnitsPerLine + 32));
+        count -= at;
+        std::memmove(staged, staged + at, count * sizeof(char16_t));
     }
 }
 
