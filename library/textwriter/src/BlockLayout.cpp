@@ -227,24 +227,40 @@ PANELDESC_TARGET_AVX512 inline void LayoutLines(TTextBuffer& out, const char16_t
     }
 }
 
+alignas(64) constexpr std::uint16_t WordPlaces[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+
 // The units of a string decoded at most this many at a time before their lines are laid out, so that the loads
 // of a line seldom wait for the stores of the blocks just decoded.
 constexpr std::size_t ChunkUnits = 512;
 
 // UTF-8 decoded block by block into units, a chunk at a time, and the lines of each chunk laid out; a string of
-// one well-formed block goes from the decoder's vector straight to its line.
+// one or two well-formed blocks goes from the decoder's vectors straight to its line.
 PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const unsigned char* s,
                                                        const unsigned char* end, int level) {
     TStringLines lines(out, level, LineRoom);
-    TBlockUnits block;
-    if (static_cast<std::size_t>(end - s) <= DecodeBlockBytes && DecodeVector(s, end, block) &&
-        s + block.Taken == end) {
-        lines.Finish(LayoutLine(lines.Line(), block.Units, _mm512_setzero_si512(), block.Count));
-        return;
+    TBlockUnits first;
+    if (static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes && DecodeVector(s, end, first)) {
+        if (s + first.Taken == end) {
+            lines.Finish(LayoutLine(lines.Line(), first.Units, _mm512_setzero_si512(), first.Count));
+            return;
+        }
+        TBlockUnits second;
+        if (DecodeVector(s + first.Taken, end, second) && s + first.Taken + second.Taken == end) {
+            // The units of the second block behind those of the first, across the two halves of the line.
+            const __m512i places = _mm512_load_si512(WordPlaces);
+            const __m512i shifted = _mm512_add_epi16(places, Words(32 - static_cast<int>(first.Count)));
+            const __mmask32 behind = _mm512_cmpge_epu16_mask(places, Words(static_cast<int>(first.Count)));
+            const __m512i low =
+                _mm512_permutex2var_epi16(first.Units, _mm512_mask_mov_epi16(places, behind, shifted), second.Units);
+            const __m512i high = _mm512_permutexvar_epi16(shifted, second.Units);
+            lines.Finish(LayoutLine(lines.Line(), low, high, first.Count + second.Count));
+            return;
+        }
     }
     char16_t staged[ChunkUnits + DecodeBlockRoom];
     std::size_t count = 0;
-    bool first = true;
+    bool firstLine = true;
     for (;;) {
         while (count < ChunkUnits && s < end) {
             const TDecodedBlock decoded = DecodeBlock(s, end, staged + count);
@@ -252,8 +268,8 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
             count = static_cast<std::size_t>(decoded.Units - staged);
         }
         const bool ends = s == end;
-        if (first && !(ends && count <= UnitsPerLine)) lines.BeginOwnLine();
-        first = false;
+        if (firstLine && !(ends && count <= UnitsPerLine)) lines.BeginOwnLine();
+        firstLine = false;
         // Every full line that more units follow.
         std::size_t at = 0;
         for (; count - at > UnitsPerLine || (!ends && count - at == UnitsPerLine); at += UnitsPerLine)
