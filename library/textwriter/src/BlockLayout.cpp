@@ -3,6 +3,7 @@
 // laid out at once, the bytes of every unit's text packed together eight units at a time.
 #include "paneldesc/textwriter/BlockLayout.h"
 
+#include "paneldesc/textwriter/PieceLayout.h"
 #include "paneldesc/textwriter/StringLines.h"
 #include "paneldesc/textwriter/Utf8Units.h"
 
@@ -149,8 +150,14 @@ PANELDESC_TARGET_AVX512 inline char* LayoutHalf(char* p, __m512i units, std::uin
     keep = _mm512_mask_add_epi16(keep, codes & _mm512_cmpge_epu16_mask(units, Words(1000)), keep, Words(0x04));
     keep = _mm512_mask_add_epi16(keep, codes & _mm512_cmpge_epu16_mask(units, Words(10000)), keep, Words(0x02));
     keep = _mm512_mask_add_epi16(keep, closing, keep, Words(0x80));
-    alignas(32) std::uint64_t kept[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(kept), _mm512_cvtepi16_epi8(keep));
+    // The masks of the four groups straight from the register: a store and loads of its parts would wait.
+    const __m256i keptBytes = _mm512_cvtepi16_epi8(keep);
+    const __m128i keptLow = _mm256_castsi256_si128(keptBytes);
+    const __m128i keptHigh = _mm256_extracti128_si256(keptBytes, 1);
+    const std::uint64_t kept[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(keptLow)),
+                                   static_cast<std::uint64_t>(_mm_extract_epi64(keptLow, 1)),
+                                   static_cast<std::uint64_t>(_mm_cvtsi128_si64(keptHigh)),
+                                   static_cast<std::uint64_t>(_mm_extract_epi64(keptHigh, 1))};
 
     const __m512i u = _mm512_permutexvar_epi16(order, units);
     const __m512i q1 = Tenth(u);
@@ -285,8 +292,15 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
 
 } // namespace
 
+// Below this many bytes a string takes fewer steps piece by piece than a block and a line of it.
+constexpr std::size_t MinBlockString = 20;
+
 PANELDESC_TARGET_AVX512 void LayoutUtf8BlocksAvx512(TTextBuffer& out, const unsigned char* s, const unsigned char* end,
                                                     int level) {
+    if (static_cast<std::size_t>(end - s) < MinBlockString) {
+        LayoutUtf8Pieces(out, s, end, level);
+        return;
+    }
     LayoutDecodedLines(out, s, end, level);
 }
 
