@@ -57,7 +57,7 @@ TEST(TextBuffer, UnsettledTextLeavesTheTargetAsItWas) {
 } // namespace
 
 TEST(TextBuffer, ControlAndHighBytesAreFoundAtEveryPlaceOfEveryLength) {
-    for (std::size_t length = 0; length <= 20; ++length) {
+    for (std::size_t length = 0; length <= 40; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             for (int value = 0; value < 256; ++value) {
                 std::string bytes(length, 'a');
@@ -70,6 +70,15 @@ TEST(TextBuffer, ControlAndHighBytesAreFoundAtEveryPlaceOfEveryLength) {
                 PutBytes(copy.data(), bytes.data(), bytes.size(), bits);
                 ASSERT_EQ(HasHighBit(bits), control || value >= 128)
                     << "copied byte " << value << " at " << at << " of " << length;
+                // The padded copy, with control characters and high bytes in the slack that it must not heed.
+                const std::string padded = bytes + std::string(NameReadSlack, at % 2 ? '\n' : '\xFF');
+                for (bool vectors : {false, true}) {
+                    std::string stored(bytes.size() + NameReadSlack, '\0');
+                    ASSERT_EQ(PutPaddedName(stored.data(), padded.data(), bytes.size(), vectors),
+                              !control && value < 128)
+                        << "padded byte " << value << " at " << at << " of " << length << ", vectors " << vectors;
+                    ASSERT_EQ(stored.substr(0, bytes.size()), bytes);
+                }
             }
         }
         EXPECT_FALSE(HasControlByte(std::string(length, '\xFF').data(), length));

@@ -1,5 +1,6 @@
 #include "paneldesc/textwriter/TextLayout.h"
 #include "paneldesc/core/Unicode.h"
+#include "paneldesc/core/VectorLevel.h"
 
 #include "IllFormedUtf8.h"
 
@@ -42,17 +43,32 @@ std::string Padded(std::string_view bytes, char filler) {
     return std::string(bytes) + std::string(StringReadSlack, filler);
 }
 
+// The layout by the kernels of every vector level that the machine has, which must all agree.
+template <typename Append> std::string AtEveryLevel(Append append) {
+    std::string first;
+    for (int v = 0; v <= static_cast<int>(SupportedVectorLevel()); ++v) {
+        const auto level = static_cast<TVectorLevel>(v);
+        TTextBuffer out(16);
+        append(out, StringKernelsOf(level));
+        std::string text(out.Data(), out.Size());
+        if (v == 0)
+            first = std::move(text);
+        else
+            EXPECT_EQ(text, first) << "at the vector level " << VectorLevelName(level);
+    }
+    return first;
+}
+
 std::string LayOut(std::string_view bytes, TStringCoding coding, int level, char filler = '\x80') {
     std::string padded = Padded(bytes, filler);
-    TTextBuffer out(16);
-    AppendStringValue(out, std::string_view(padded).substr(0, bytes.size()), coding, level);
-    return std::string(out.Data(), out.Size());
+    return AtEveryLevel([&](TTextBuffer& out, const TStringKernels& kernels) {
+        AppendStringValue(out, std::string_view(padded).substr(0, bytes.size()), coding, level, kernels);
+    });
 }
 
 std::string LayOut(const std::u16string& units, int level) {
-    TTextBuffer out(16);
-    AppendStringValue(out, units, level);
-    return std::string(out.Data(), out.Size());
+    return AtEveryLevel(
+        [&](TTextBuffer& out, const TStringKernels& kernels) { AppendStringValue(out, units, level, kernels); });
 }
 
 std::string Utf16Le(const std::u16string& units) {

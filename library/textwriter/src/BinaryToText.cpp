@@ -6,6 +6,7 @@
 #include "paneldesc/core/Messages.h"
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
+#include "paneldesc/core/VectorLevel.h"
 #include "paneldesc/numbers/FloatFormat.h"
 #include "paneldesc/textwriter/TextLayout.h"
 
@@ -126,14 +127,17 @@ private:
     }
     void Leave() { --FDepth; }
 
-    // Object names, class names, property names and identifiers are written as UTF-8. Returns the end.
+    // Object names, class names, property names and identifiers are written as UTF-8; NameReadSlack readable
+    // bytes follow the name. Returns the end.
     char* PutName(char* p, std::string_view name) {
-        std::uint64_t bits = 0;
-        char* end = PutBytes(p, name.data(), name.size(), bits);
-        if (!HasHighBit(bits)) return end;
+        if (PutPaddedName(p, name.data(), name.size(), FVectors)) return p + name.size();
+        return PutMarkedName(p, name);
+    }
+    // The same for a name that was not written as it stands.
+    char* PutMarkedName(char* p, std::string_view name) {
         CheckName(name);
         FNeedsByteOrderMark = true;
-        if (IsWellFormedUtf8(name)) return end;
+        if (IsWellFormedUtf8(name)) return p + name.size();
         // Ill-formed UTF-8 becomes U+FFFD, so that the text is always well-formed.
         std::string repaired = Utf16ToUtf8(Utf8ToUtf16(name));
         FText.Commit(p);
@@ -144,10 +148,24 @@ private:
         char* p = FText.Room(name.size());
         FText.Commit(PutName(p, name));
     }
+    // A name in memory of its own, which no slack follows.
+    void AppendUnpaddedName(std::string_view name) {
+        char* p = FText.Room(name.size());
+        std::uint64_t bits = 0;
+        char* end = PutBytes(p, name.data(), name.size(), bits);
+        FText.Commit(HasHighBit(bits) ? PutMarkedName(p, name) : end);
+    }
     // Writes the name and records where it stands.
     void AppendNameRef(std::string_view name, TNameRef& ref) {
         ref.Offset = FText.Size();
-        AppendName(name);
+        char* p = FText.Room(name.size());
+        if (PutPaddedName(p, name.data(), name.size(), FVectors)) {
+            FText.Commit(p + name.size());
+            ref.Length = name.size();
+            ref.Kept = false;
+            return;
+        }
+        FText.Commit(PutMarkedName(p, name));
         ref.Length = FText.Size() - ref.Offset;
         ref.Kept = ref.Length != name.size() || std::string_view(FText.Data() + ref.Offset, ref.Length) != name;
         if (ref.Kept) ref.Bytes.assign(name);
@@ -182,6 +200,10 @@ private:
     // The text's room is reckoned from the source before the reader takes it.
     TTextBuffer FText;
     TBinaryReader FReader;
+    // Whether names are copied with SSE2, at the vector level in force when the conversion began.
+    const TVectorLevel FLevel = ActiveVectorLevel();
+    const bool FVectors = FLevel >= TVectorLevel::vlSse2;
+    const TStringKernels& FKernels = StringKernelsOf(FLevel);
     bool FNeedsByteOrderMark = false;
     int FDepth = 0;
     TNameRef FObjectName;
@@ -203,7 +225,7 @@ void TTextWriter::WriteObject(int level) {
     }
     // The class name is read before the object name, but written after it.
     std::string_view className = ReadShortString();
-    char classBytes[MaxShortString];
+    char classBytes[MaxShortString + NameReadSlack];
     std::copy(className.begin(), className.end(), classBytes);
     className = std::string_view(classBytes, className.size());
     std::string_view objectName = ReadShortString();
@@ -252,14 +274,14 @@ void TTextWriter::WriteProperties(int level) {
         p = PutIndent(p, level);
         FPropertyName.Offset = static_cast<std::size_t>(p - FText.Data());
         FPropertyName.Length = length;
-        std::uint64_t bits = 0;
-        p = PutBytes(p, name.data(), name.size(), bits);
-        if (HasHighBit(bits)) {
+        static_assert(TBinaryReader::ViewSlack >= NameReadSlack);
+        if (PutPaddedName(p, name.data(), name.size(), FVectors)) {
+            p += name.size();
+            FPropertyName.Kept = false;
+        } else {
             FText.Commit(FText.Data() + FPropertyName.Offset);
             AppendNameRef(name, FPropertyName);
             p = FText.Room(3 + ValueRoom);
-        } else {
-            FPropertyName.Kept = false;
         }
         p = PutLiteral(p, " = ");
         TValueType kind = FReader.ReadValueType();
@@ -399,14 +421,12 @@ void TTextWriter::WriteSet() {
         if (member.empty()) break;
         char* p = FText.Room(member.size() + 2);
         if (!first) p = PutLiteral(p, ", ");
-        std::uint64_t bits = 0;
-        char* end = PutBytes(p, member.data(), member.size(), bits);
-        if (HasHighBit(bits)) {
+        if (PutPaddedName(p, member.data(), member.size(), FVectors)) {
+            FText.Commit(p + member.size());
+        } else {
             CheckName(member);
             FText.Commit(p);
-            AppendName(Utf16ToUtf8(AnsiToUtf16(member)));
-        } else {
-            FText.Commit(end);
+            AppendUnpaddedName(Utf16ToUtf8(AnsiToUtf16(member)));
         }
         first = false;
     }
@@ -493,19 +513,19 @@ void TTextWriter::WriteNarrowString(std::uint64_t length, bool utf8, int level) 
     // Most short strings are ASCII that stands between apostrophes as it is; UTF-8 strings seldom are.
     if (!utf8 && AppendQuotedString(FText, bytes)) return;
     if (utf8) {
-        AppendStringValue(FText, bytes, TStringCoding::Utf8, level);
+        AppendStringValue(FText, bytes, TStringCoding::Utf8, level, FKernels);
         return;
     }
     if (IsAscii(bytes)) {
-        AppendStringValue(FText, bytes, TStringCoding::Ascii, level);
+        AppendStringValue(FText, bytes, TStringCoding::Ascii, level, FKernels);
         return;
     }
-    AppendStringValue(FText, std::u16string_view(AnsiToUtf16(bytes)), level);
+    AppendStringValue(FText, std::u16string_view(AnsiToUtf16(bytes)), level, FKernels);
 }
 
 void TTextWriter::WriteWideString(int level) {
     std::uint64_t count = FReader.ReadUInt32();
-    AppendStringValue(FText, ReadLong(2 * count), TStringCoding::Utf16Le, level);
+    AppendStringValue(FText, ReadLong(2 * count), TStringCoding::Utf16Le, level, FKernels);
 }
 } // namespace
 

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // A piece of text is written in three steps: Room(n) makes room for at most n bytes and returns where they go,
 // the piece is stored through that pointer, and Commit(end) takes the bytes up to end. Room always leaves Slack
 // bytes more than asked, so that the Put helpers below may store whole words past the end of a piece.
@@ -62,10 +66,16 @@ inline std::uint64_t LoadWord(const char* p) {
     return word;
 }
 
-// Stores count spaces; may store up to 7 more.
+// Stores count spaces; may store up to 15 more. The indentation of eight levels takes one store.
 inline char* PutSpaces(char* p, std::size_t count) {
+#if defined(__SSE2__)
+    const __m128i spaces = _mm_set1_epi8(' ');
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), spaces);
+    for (std::size_t i = 16; i < count; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), spaces);
+#else
     constexpr std::uint64_t Spaces = 0x2020202020202020ull;
     for (std::size_t i = 0; i < count; i += 8) StoreWord(p + i, Spaces);
+#endif
     return p + count;
 }
 
@@ -149,3 +159,39 @@ inline char* PutBytes(char* p, const char* source, std::size_t count, std::uint6
 }
 
 inline bool HasHighBit(std::uint64_t bits) { return (bits & 0x8080808080808080ull) != 0; }
+
+// The readable bytes that must follow a name for PutPaddedName, and the bytes that it may store past its end.
+constexpr std::size_t NameReadSlack = 16;
+
+// Copies a name of count bytes, 16 at a time where the build has SSE2 and `vectors` asks for it, else as PutBytes
+// does. Returns whether every byte is ASCII and no control character: only then is the name written as it stands
+// without an exact look.
+inline bool PutPaddedName(char* p, const char* source, std::size_t count, bool vectors) {
+#if defined(__SSE2__)
+    if (vectors) {
+        // One more than a control character or a byte from 128 up is, as a signed byte, below 33.
+        const auto marks = [](__m128i b) {
+            return static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(33), _mm_add_epi8(b, _mm_set1_epi8(1)))));
+        };
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), b);
+        if (count <= 16) [[likely]]
+            return ((marks(b) << 16) << (16 - count)) == 0;
+        unsigned found = marks(b);
+        std::size_t i = 16;
+        for (; i + 16 < count; i += 16) {
+            b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), b);
+            found |= marks(b);
+        }
+        b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), b);
+        return (found | (marks(b) & ((1u << (count - i)) - 1))) == 0;
+    }
+#endif
+    (void)vectors;
+    std::uint64_t bits = 0;
+    PutBytes(p, source, count, bits);
+    return !HasHighBit(bits);
+}

@@ -2,6 +2,7 @@
 // The line layout of the description text: CR LF line ends, two spaces of indentation per level, decimal integers
 // and the layout of string values.
 
+#include "paneldesc/textwriter/StringKernels.h"
 #include "paneldesc/textwriter/TextBuffer.h"
 
 #include <cstdint>
@@ -68,11 +69,12 @@ inline void AppendInteger(TTextBuffer& out, std::int64_t value) {
 // line, lines joined by " +" one level deeper; "''" for the empty string. The units are the bytes themselves
 // (which must all be ASCII), UTF-8 decoded to UTF-16 as Utf8ToUtf16 decodes it (one U+FFFD for each maximal
 // subpart of ill-formed bytes), or UTF-16LE. ASCII and UTF-8 bytes must be followed by StringReadSlack readable
-// bytes, whatever their values, which may be looked at.
+// bytes, whatever their values, which may be looked at. The kernels are those of the conversion's vector level.
 enum class TStringCoding : std::uint8_t { Ascii, Utf8, Utf16Le };
 constexpr std::size_t StringReadSlack = 64;
-void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding coding, int level);
+void AppendStringValue(TTextBuffer& out, std::string_view bytes, TStringCoding coding, int level,
+                       const TStringKernels& kernels);
 // The layout of the commonest strings at once: 1 to 64 bytes that all stand between apostrophes (and so are ASCII)
 // give one quoted piece. Returns false, writing nothing, for any other string. The same read slack applies.
 bool AppendQuotedString(TTextBuffer& out, std::string_view bytes);
-void AppendStringValue(TTextBuffer& out, std::u16string_view units, int level);
+void AppendStringValue(TTextBuffer& out, std::u16string_view units, int level, const TStringKernels& kernels);

@@ -1,0 +1,311 @@
+// The string layout in blocks at the AVX-512 level: UTF-8 decoded 32 bytes at a time into units, each place
+// classified at once and the units of the places where characters begin packed together, and each line of units
+// laid out at once, the bytes of every unit's text packed together eight units at a time.
+#include "paneldesc/textwriter/BlockLayout.h"
+
+#include "paneldesc/textwriter/PieceLayout.h"
+#include "paneldesc/textwriter/StringLines.h"
+#include "paneldesc/textwriter/Utf8Units.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+#if defined(PANELDESC_X86_VECTORS)
+// GCC 12 takes the undefined vectors of its own AVX-512 headers for uninitialized values.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace {
+// The stores of a line layout reach this many bytes past its text.
+constexpr std::size_t LineStoreReach = 64;
+
+PANELDESC_TARGET_AVX512 inline __m512i Widen(const unsigned char* s) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)));
+}
+
+PANELDESC_TARGET_AVX512 inline __m256i Bytes32(unsigned char b) { return _mm256_set1_epi8(static_cast<char>(b)); }
+
+// The bytes from low up to low + count, one bit each.
+PANELDESC_TARGET_AVX512 inline std::uint32_t InRange(__m256i bytes, unsigned char low, unsigned char count) {
+    return _mm256_cmplt_epu8_mask(_mm256_sub_epi8(bytes, Bytes32(low)), Bytes32(count));
+}
+
+// The places of a lead byte b whose second byte lies outside [from, to).
+PANELDESC_TARGET_AVX512 inline std::uint32_t NarrowSecond(__m256i first, __m256i second, unsigned char b,
+                                                          unsigned char from, unsigned char to) {
+    const __mmask32 leads = _mm256_cmpeq_epi8_mask(first, Bytes32(b));
+    return _mm256_mask_cmplt_epu8_mask(leads, second, Bytes32(from)) |
+           _mm256_mask_cmpge_epu8_mask(leads, second, Bytes32(to));
+}
+
+// The 32 bytes of a block are classified at once; a well-formed block (each continuation byte claimed by the
+// lead byte before it, no overlong form, surrogate or value beyond U+10FFFF, the last character within the
+// string) gives the unit that a character would have if it began at each place, and the places where one does
+// begin are packed together. Any other block goes character by character.
+// The units of a well-formed block, packed from the lowest lane up, and the bytes that they take.
+struct TBlockUnits {
+    __m512i Units;
+    std::uint32_t Count;
+    std::size_t Taken;
+};
+
+PANELDESC_TARGET_AVX512 inline bool DecodeVector(const unsigned char* s, const unsigned char* end, TBlockUnits& block) {
+    const std::size_t left = static_cast<std::size_t>(end - s);
+    const __m512i bytes = _mm512_loadu_si512(s);
+    const __m256i first = _mm512_castsi512_si256(bytes);
+    const std::uint64_t continuation =
+        _mm512_cmplt_epu8_mask(_mm512_sub_epi8(bytes, _mm512_set1_epi8(char(0x80))), _mm512_set1_epi8(0x40));
+    std::uint32_t inBlock = static_cast<std::uint32_t>(_bzhi_u64(~std::uint64_t(0), std::min<std::size_t>(left, 32)));
+    const std::uint32_t four = InRange(first, 0xF0, 5);
+    // The low surrogate of a character of four bytes at the last place would fall outside the units of the block.
+    inBlock &= ~(four & 0x80000000u);
+    const std::uint32_t ascii = InRange(first, 0, 0x80) & inBlock;
+    const std::uint32_t two = InRange(first, 0xC2, 0x1E) & inBlock;
+    const std::uint32_t three = InRange(first, 0xE0, 0x10) & inBlock;
+    const std::uint32_t fours = four & inBlock;
+    const std::uint32_t begins = ascii | two | three | fours;
+    const std::uint64_t claimed =
+        std::uint64_t(two | three | fours) << 1 | std::uint64_t(three | fours) << 2 | std::uint64_t(fours) << 3;
+    // The second byte where the lead byte bounds it more narrowly than a continuation byte.
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 1));
+    const std::uint32_t narrow =
+        (NarrowSecond(first, second, 0xE0, 0xA0, 0xC0) | NarrowSecond(first, second, 0xED, 0x80, 0xA0) |
+         NarrowSecond(first, second, 0xF0, 0x90, 0xC0) | NarrowSecond(first, second, 0xF4, 0x80, 0x90)) &
+        inBlock;
+    const std::uint64_t covered = claimed | inBlock;
+    const std::size_t taken = static_cast<std::size_t>(std::popcount(covered));
+    const bool wellFormed = ((inBlock & ~continuation & ~begins) | narrow) == 0 && (claimed & ~continuation) == 0 &&
+                            (continuation & inBlock & ~claimed) == 0 && taken <= left;
+    if (!wellFormed) return false;
+
+    const __m512i b0 = Widen(s);
+    const __m512i c1 = _mm512_and_si512(Widen(s + 1), _mm512_set1_epi16(0x3F));
+    const __m512i c2 = _mm512_and_si512(Widen(s + 2), _mm512_set1_epi16(0x3F));
+    const __m512i tail = _mm512_or_si512(_mm512_slli_epi16(c1, 6), c2);
+    const __m512i value2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), c1);
+    const __m512i value3 = _mm512_or_si512(_mm512_slli_epi16(b0, 12), tail);
+    // A character of four bytes, c: D800 + ((c - 10000) >> 10) at its lead byte, DC00 + (c & 3FF) at the next one.
+    const __m512i high =
+        _mm512_add_epi16(_mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(7)), 8),
+                                         _mm512_or_si512(_mm512_slli_epi16(c1, 2), _mm512_srli_epi16(c2, 4))),
+                         _mm512_set1_epi16(static_cast<short>(0xD7C0)));
+    const __m512i low = _mm512_or_si512(_mm512_and_si512(tail, _mm512_set1_epi16(0x3FF)),
+                                        _mm512_set1_epi16(static_cast<short>(0xDC00)));
+    __m512i units = _mm512_mask_mov_epi16(b0, two, value2);
+    units = _mm512_mask_mov_epi16(units, three, value3);
+    units = _mm512_mask_mov_epi16(units, fours, high);
+    units = _mm512_mask_mov_epi16(units, fours << 1, low);
+    const std::uint32_t kept = begins | fours << 1;
+    block = {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)), taken};
+    return true;
+}
+
+PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s, const unsigned char* end,
+                                                         char16_t* u) {
+    TBlockUnits block;
+    if (!DecodeVector(s, end, block)) return DecodeUtf8Characters(s, end, u);
+    _mm512_storeu_si512(u, block.Units);
+    return {s + block.Taken, u + block.Count};
+}
+
+// The lowest count bits, all 64 from count 64 up.
+inline std::uint64_t LowBits(std::size_t count) {
+    return count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
+}
+
+PANELDESC_TARGET_AVX512 inline __m512i Words(int w) { return _mm512_set1_epi16(static_cast<short>(w)); }
+
+// The units that stand between apostrophes: 32 to 127 but the apostrophe.
+PANELDESC_TARGET_AVX512 inline std::uint32_t QuotedUnits(__m512i units) {
+    return _mm512_cmplt_epu16_mask(_mm512_sub_epi16(units, Words(32)), Words(96)) &
+           _mm512_cmpneq_epi16_mask(units, Words('\''));
+}
+
+// x / 10 for every 16-bit x.
+PANELDESC_TARGET_AVX512 inline __m512i Tenth(__m512i x) {
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(x, Words(0xCCCD)), 3);
+}
+
+// Units 8g + 2l + r at place 8l + 2g + r, so that the interleaving within 128-bit lanes below gives each group of
+// eight units in order.
+alignas(64) constexpr std::uint16_t GroupOrder[32] = {0, 1, 8,  9,  16, 17, 24, 25, 2, 3, 10, 11, 18, 19, 26, 27,
+                                                      4, 5, 12, 13, 20, 21, 28, 29, 6, 7, 14, 15, 22, 23, 30, 31};
+
+// 32 units, of which the bits of `in` are in the line; quoted and closing have a bit for each unit that stands
+// between apostrophes and for each after which an apostrophe follows. Each unit is given eight bytes: its
+// character or "#", the five digits of its code, a free byte and an apostrophe; the bytes that its text takes
+// are kept and packed together, eight units at a time.
+PANELDESC_TARGET_AVX512 inline char* LayoutHalf(char* p, __m512i units, std::uint32_t in, std::uint32_t quoted,
+                                                std::uint32_t closing, __m512i order) {
+    const std::uint32_t codes = in & ~quoted;
+    __m512i keep = _mm512_maskz_mov_epi16(in, Words(0x01));
+    keep = _mm512_mask_add_epi16(keep, codes, keep, Words(0x20));
+    keep = _mm512_mask_add_epi16(keep, codes & _mm512_cmpge_epu16_mask(units, Words(10)), keep, Words(0x10));
+    keep = _mm512_mask_add_epi16(keep, codes & _mm512_cmpge_epu16_mask(units, Words(100)), keep, Words(0x08));
+    keep = _mm512_mask_add_epi16(keep, codes & _mm512_cmpge_epu16_mask(units, Words(1000)), keep, Words(0x04));
+    keep = _mm512_mask_add_epi16(keep, codes & _mm512_cmpge_epu16_mask(units, Words(10000)), keep, Words(0x02));
+    keep = _mm512_mask_add_epi16(keep, closing, keep, Words(0x80));
+    // The masks of the four groups straight from the register: a store and loads of its parts would wait.
+    const __m256i keptBytes = _mm512_cvtepi16_epi8(keep);
+    const __m128i keptLow = _mm256_castsi256_si128(keptBytes);
+    const __m128i keptHigh = _mm256_extracti128_si256(keptBytes, 1);
+    const std::uint64_t kept[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(keptLow)),
+                                   static_cast<std::uint64_t>(_mm_extract_epi64(keptLow, 1)),
+                                   static_cast<std::uint64_t>(_mm_cvtsi128_si64(keptHigh)),
+                                   static_cast<std::uint64_t>(_mm_extract_epi64(keptHigh, 1))};
+
+    const __m512i u = _mm512_permutexvar_epi16(order, units);
+    const __m512i q1 = Tenth(u);
+    const __m512i q2 = Tenth(q1);
+    const __m512i q3 = Tenth(q2);
+    const __m512i q4 = Tenth(q3);
+    const __m512i ten = Words(10);
+    const __m512i d0 = _mm512_sub_epi16(u, _mm512_mullo_epi16(q1, ten));
+    const __m512i d1 = _mm512_sub_epi16(q1, _mm512_mullo_epi16(q2, ten));
+    const __m512i d2 = _mm512_sub_epi16(q2, _mm512_mullo_epi16(q3, ten));
+    const __m512i d3 = _mm512_sub_epi16(q3, _mm512_mullo_epi16(q4, ten));
+    const __m512i character = _mm512_mask_blend_epi16(QuotedUnits(u), Words('#'), u);
+    const __m512i zeros = Words(0x3030);
+    const __m512i w1 = _mm512_or_si512(character, _mm512_slli_epi16(_mm512_add_epi16(q4, Words('0')), 8));
+    const __m512i w2 = _mm512_add_epi16(_mm512_or_si512(d3, _mm512_slli_epi16(d2, 8)), zeros);
+    const __m512i w3 = _mm512_add_epi16(_mm512_or_si512(d1, _mm512_slli_epi16(d0, 8)), zeros);
+    const __m512i w4 = Words(0x2700);
+    const __m512i lowPairs = _mm512_unpacklo_epi16(w1, w2);
+    const __m512i highPairs = _mm512_unpackhi_epi16(w1, w2);
+    const __m512i lowTails = _mm512_unpacklo_epi16(w3, w4);
+    const __m512i highTails = _mm512_unpackhi_epi16(w3, w4);
+    const __m512i groups[4] = {_mm512_unpacklo_epi32(lowPairs, lowTails), _mm512_unpackhi_epi32(lowPairs, lowTails),
+                               _mm512_unpacklo_epi32(highPairs, highTails),
+                               _mm512_unpackhi_epi32(highPairs, highTails)};
+    for (int g = 0; g < 4; ++g) {
+        _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(kept[g], groups[g]));
+        p += std::popcount(kept[g]);
+    }
+    return p;
+}
+
+PANELDESC_TARGET_AVX512 inline char* LayoutLine(char* p, __m512i low, __m512i high, std::size_t count) {
+    const std::uint64_t in = LowBits(count);
+    const std::uint64_t quoted = (QuotedUnits(low) | std::uint64_t(QuotedUnits(high)) << 32) & in;
+    // An apostrophe goes between two units of which one is quoted, and behind the last quoted one.
+    const std::uint64_t closing = quoted ^ (quoted >> 1);
+    *p = '\'';
+    p += quoted & 1;
+    const __m512i order = _mm512_load_si512(GroupOrder);
+    p = LayoutHalf(p, low, static_cast<std::uint32_t>(in), static_cast<std::uint32_t>(quoted),
+                   static_cast<std::uint32_t>(closing), order);
+    if (count <= 32) return p;
+    return LayoutHalf(p, high, static_cast<std::uint32_t>(in >> 32), static_cast<std::uint32_t>(quoted >> 32),
+                      static_cast<std::uint32_t>(closing >> 32), order);
+}
+
+PANELDESC_TARGET_AVX512 inline char* LayoutLine(char* p, const char16_t* units, std::size_t count) {
+    return LayoutLine(p, _mm512_loadu_si512(units), _mm512_loadu_si512(units + 32), count);
+}
+
+// The room that each line is given: its text and the reach of the stores behind it.
+constexpr std::size_t LineRoom = MaxLineText + LineStoreReach;
+
+// Units 64 to a line; a last line of fewer is copied, so that the line layout may read a whole one.
+PANELDESC_TARGET_AVX512 inline void LayoutLines(TTextBuffer& out, const char16_t* units, std::size_t count, int level) {
+    TStringLines lines(out, level, LineRoom);
+    if (count > UnitsPerLine) lines.BeginOwnLine();
+    char16_t tail[UnitsPerLine];
+    for (;;) {
+        const std::size_t n = std::min(count, UnitsPerLine);
+        const char16_t* line = units;
+        if (n < UnitsPerLine) {
+            std::memcpy(tail, units, n * sizeof(char16_t));
+            line = tail;
+        }
+        char* end = LayoutLine(lines.Line(), line, n);
+        units += n;
+        count -= n;
+        if (count == 0) {
+            lines.Finish(end);
+            return;
+        }
+        lines.Break(end);
+    }
+}
+
+alignas(64) constexpr std::uint16_t WordPlaces[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+
+// The units of a string decoded at most this many at a time before their lines are laid out, so that the loads
+// of a line seldom wait for the stores of the blocks just decoded.
+constexpr std::size_t ChunkUnits = 512;
+
+// UTF-8 decoded block by block into units, a chunk at a time, and the lines of each chunk laid out; a string of
+// one or two well-formed blocks goes from the decoder's vectors straight to its line.
+PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const unsigned char* s,
+                                                       const unsigned char* end, int level) {
+    TStringLines lines(out, level, LineRoom);
+    TBlockUnits first;
+    if (static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes && DecodeVector(s, end, first)) {
+        if (s + first.Taken == end) {
+            lines.Finish(LayoutLine(lines.Line(), first.Units, _mm512_setzero_si512(), first.Count));
+            return;
+        }
+        TBlockUnits second;
+        if (DecodeVector(s + first.Taken, end, second) && s + first.Taken + second.Taken == end) {
+            // The units of the second block behind those of the first, across the two halves of the line.
+            const __m512i places = _mm512_load_si512(WordPlaces);
+            const __m512i shifted = _mm512_add_epi16(places, Words(32 - static_cast<int>(first.Count)));
+            const __mmask32 behind = _mm512_cmpge_epu16_mask(places, Words(static_cast<int>(first.Count)));
+            const __m512i low =
+                _mm512_permutex2var_epi16(first.Units, _mm512_mask_mov_epi16(places, behind, shifted), second.Units);
+            const __m512i high = _mm512_permutexvar_epi16(shifted, second.Units);
+            lines.Finish(LayoutLine(lines.Line(), low, high, first.Count + second.Count));
+            return;
+        }
+    }
+    char16_t staged[ChunkUnits + DecodeBlockRoom];
+    std::size_t count = 0;
+    bool firstLine = true;
+    for (;;) {
+        while (count < ChunkUnits && s < end) {
+            const TDecodedBlock decoded = DecodeBlock(s, end, staged + count);
+            s = decoded.Bytes;
+            count = static_cast<std::size_t>(decoded.Units - staged);
+        }
+        const bool ends = s == end;
+        if (firstLine && !(ends && count <= UnitsPerLine)) lines.BeginOwnLine();
+        firstLine = false;
+        // Every full line that more units follow.
+        std::size_t at = 0;
+        for (; count - at > UnitsPerLine || (!ends && count - at == UnitsPerLine); at += UnitsPerLine)
+            lines.Break(LayoutLine(lines.Line(), staged + at, UnitsPerLine));
+        if (ends) {
+            lines.Finish(LayoutLine(lines.Line(), staged + at, count - at));
+            return;
+        }
+        count -= at;
+        std::memmove(staged, staged + at, count * sizeof(char16_t));
+    }
+}
+
+} // namespace
+
+// Below this many bytes a string takes fewer steps piece by piece than a block and a line of it.
+constexpr std::size_t MinBlockString = 20;
+
+PANELDESC_TARGET_AVX512 void LayoutUtf8BlocksAvx512(TTextBuffer& out, const unsigned char* s, const unsigned char* end,
+                                                    int level) {
+    if (static_cast<std::size_t>(end - s) < MinBlockString) {
+        LayoutUtf8Pieces(out, s, end, level);
+        return;
+    }
+    LayoutDecodedLines(out, s, end, level);
+}
+
+PANELDESC_TARGET_AVX512 void LayoutUnitLinesAvx512(TTextBuffer& out, const char16_t* units, std::size_t count,
+                                                   int level) {
+    LayoutLines(out, units, count, level);
+}
+#endif
