@@ -1,6 +1,8 @@
 #pragma once
 // Splits a description text into tokens, holding at most 4095 bytes of it at a time.
 
+#include "paneldesc/textreader/WindowBlocks.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,13 +86,18 @@ public:
 
 private:
     void FillWindow();
-    std::int64_t LineFeeds(const char* end) const;
+    char* ClassifyRead(char* begin, std::size_t count, std::size_t& classified);
+    void MarkUsableEnd();
     void SetUsableEnd();
     bool Refill();
     bool SameWord(std::string_view word) const;
     void SkipBlanks();
     void ScanToken();
-    bool ScanAsciiIdentifierAhead();
+    void ScanIdentifierRest(const char* p);
+    void ScanRareToken(std::uint8_t charClass);
+    void NextBehindWindow();
+    const char* BlanksEnd(const char* p) const;
+    const char* AsciiIdentifierEnd(const char* p) const;
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
@@ -107,6 +114,7 @@ private:
     // The decoder of string tokens for the vector level in force when the text began.
     TStringBlocks (*FStringDecoder)(const char* p, char* out);
     bool (*FUtf8Check)(char* p, std::size_t count, std::size_t& units);
+    TWindowKernels FWindowKernels;
     // Room for the text, its closing 0, and bytes behind that let a run be tested many bytes at a time and a string
     // token be read in whole blocks.
     static constexpr std::size_t RunPadding = 16;
@@ -124,6 +132,8 @@ private:
     // The line feeds of the text before the window; only blanks hold line feeds, so those in the window before
     // FPos give the line.
     std::int64_t FLinesBefore = 0;
+    // The classes of the window's bytes up to the end of the usable part, made as they are read.
+    TWindowMasks FMasks;
 
     TTokenKind FKind = TTokenKind::tkEndOfText;
     const char* FTokenStart;
