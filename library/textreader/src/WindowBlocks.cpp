@@ -89,29 +89,41 @@ PANELDESC_TARGET_AVX2 inline std::uint64_t Mask32(__m256i v, int half) {
     return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(v))} << (32 * half);
 }
 
-// A byte lies in [low, low + count) when its distance from low, taken unsigned, is its minimum with count - 1.
-PANELDESC_TARGET_AVX2 inline __m256i InRange(__m256i v, char low, char count) {
-    const __m256i distance = _mm256_sub_epi8(v, _mm256_set1_epi8(low));
-    return _mm256_cmpeq_epi8(_mm256_min_epu8(distance, _mm256_set1_epi8(static_cast<char>(count - 1))), distance);
-}
+// The classes of a byte from two lookups by its halves, whose common bits tell the class: bit 0 the digits, bits 1
+// to 3 the letters and "_", bits 4 to 6 the blanks (1 to 15, 16 to 31, 32), bit 7 the line feed, which is a blank
+// too. Bytes from 128 on find no bits by their high half.
+constexpr std::uint8_t DigitBit = 1, LetterBits = 2 | 4 | 8, BlankBits = 16 | 32 | 64, LineFeedBit = 128;
+alignas(16) constexpr std::uint8_t ClassesByLowHalf[16] = {
+    1 | 4 | 32 | 64,     1 | 2 | 4 | 16 | 32, 1 | 2 | 4 | 16 | 32,   1 | 2 | 4 | 16 | 32,
+    1 | 2 | 4 | 16 | 32, 1 | 2 | 4 | 16 | 32, 1 | 2 | 4 | 16 | 32,   1 | 2 | 4 | 16 | 32,
+    1 | 2 | 4 | 16 | 32, 1 | 2 | 4 | 16 | 32, 2 | 4 | 16 | 32 | 128, 2 | 16 | 32,
+    2 | 16 | 32,         2 | 16 | 32,         2 | 16 | 32,           2 | 8 | 16 | 32};
+alignas(16) constexpr std::uint8_t ClassesByHighHalf[16] = {16 | 128, 32, 64, 1, 2, 4 | 8, 2, 4};
 
 PANELDESC_TARGET_AVX2 void ClassifyAvx2(const char* window, std::size_t first, std::size_t end, TWindowMasks& m) {
+    const __m256i byLow =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(ClassesByLowHalf)));
+    const __m256i byHigh =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(ClassesByHighHalf)));
+    const __m256i halfMask = _mm256_set1_epi8(0x0F);
+    const __m256i zero = _mm256_setzero_si256();
     for (std::size_t b = first; b < end; ++b) {
-        std::uint64_t blank = 0, identifier = 0, lineFeed = 0, zero = 0;
+        std::uint64_t notBlank = 0, notIdentifier = 0, lineFeed = 0, zeros = 0;
         for (int half = 0; half < 2; ++half) {
             const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(window + 64 * b + 32 * half));
-            blank |= Mask32(InRange(v, 1, 32), half);
-            const __m256i letter = InRange(_mm256_or_si256(v, _mm256_set1_epi8(0x20)), 'a', 26);
-            identifier |= Mask32(_mm256_or_si256(_mm256_or_si256(letter, InRange(v, '0', 10)),
-                                                 _mm256_cmpeq_epi8(v, _mm256_set1_epi8('_'))),
-                                 half);
-            lineFeed |= Mask32(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n')), half);
-            zero |= Mask32(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()), half);
+            const __m256i low = _mm256_shuffle_epi8(byLow, _mm256_and_si256(v, halfMask));
+            const __m256i high = _mm256_shuffle_epi8(byHigh, _mm256_and_si256(_mm256_srli_epi16(v, 4), halfMask));
+            const __m256i classes = _mm256_and_si256(low, high);
+            notBlank |= Mask32(_mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(BlankBits)), zero), half);
+            notIdentifier |= Mask32(
+                _mm256_cmpeq_epi8(_mm256_and_si256(classes, _mm256_set1_epi8(DigitBit | LetterBits)), zero), half);
+            lineFeed |= Mask32(classes, half);
+            zeros |= Mask32(_mm256_cmpeq_epi8(v, zero), half);
         }
-        m.NotBlank[b] = ~blank;
-        m.NotIdentifier[b] = ~identifier;
+        m.NotBlank[b] = notBlank;
+        m.NotIdentifier[b] = notIdentifier;
         m.LineFeed[b] = lineFeed;
-        m.Zero[b] = zero;
+        m.Zero[b] = zeros;
     }
 }
 
