@@ -427,11 +427,18 @@ void TTextTokenizer::ScanRareToken(std::uint8_t charClass) {
 }
 
 // The blanks passed and the token's first byte found by the masks; an ASCII identifier, mostly a name behind a
-// line end, is taken here, the rest by the full scan.
+// line end, is taken here, the rest by the full scan. Both masks are read from the same byte on, so that neither
+// load waits for the other.
 void TTextTokenizer::Next() {
-    const char* start = BlanksEnd(FPos);
+    const std::size_t pos = static_cast<std::size_t>(FPos - FWindow);
+    const std::uint64_t notBlank = MaskBitsFrom(FMasks.NotBlank, pos);
+    const std::uint64_t notIdentifier = MaskBitsFrom(FMasks.NotIdentifier, pos);
+    const int skip = std::countr_zero(notBlank);
+    const char* start = notBlank != 0 ? FPos + skip : BlanksEnd(FPos);
     if (Classes[ByteOf(start)] == ccLetter) {
-        const char* end = AsciiIdentifierEnd(start + 1);
+        // The identifier's end among the bits read, else further on. Two shifts, as skip may be 63.
+        const std::uint64_t ends = notBlank != 0 ? notIdentifier >> skip >> 1 : 0;
+        const char* end = ends != 0 ? start + 1 + std::countr_zero(ends) : AsciiIdentifierEnd(start + 1);
         FKind = TTokenKind::tkIdentifier;
         FSuffix = 0;
         FTokenStart = start;
