@@ -70,6 +70,11 @@ public:
     // When the next token is "=" behind nothing but spaces and tabs on this line, moves behind it without making
     // it the current token, and returns true; the window stays as it is.
     bool SkipEqualsOnLine() {
+        // Mostly one space stands before it.
+        if (FPos[0] == ' ' && FPos[1] == '=') {
+            FPos += 2;
+            return true;
+        }
         const char* p = FPos;
         while (*p == ' ' || *p == '\t') ++p;
         if (*p != '=') return false;
