@@ -1,38 +1,19 @@
 #include "ReaderRefillFloor.h"
 
-#include <algorithm>
+#include "paneldesc/core/VectorLevel.h"
+#include "paneldesc/textreader/WindowBlocks.h"
+
+#include <bit>
 #include <cstring>
 #include <stdexcept>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 constexpr std::size_t WindowSize = 4095;
 
-// The line feeds from begin to end, sixteen bytes at a time, as the reader counts them. The reader is to count
-// them only where an error needs its line: then this count goes from the refill.
-std::int64_t LineFeeds(const char* begin, const char* end) {
-    const char* p = begin;
-    std::int64_t count = 0;
-#if defined(__SSE2__)
-    while (end - p >= 16) {
-        __m128i sums = _mm_setzero_si128();
-        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16)
-            sums = _mm_sub_epi8(
-                sums, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('\n')));
-        __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
-        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total));
-    }
-#endif
-    return count + std::count(p, end, '\n');
-}
-
 class TRefillWindow {
 public:
-    explicit TRefillWindow(TStream& source) : FSource(source) {}
+    explicit TRefillWindow(TStream& source) : FSource(source), FKernels(WindowKernelsFor(ActiveVectorLevel())) {}
 
     std::int64_t PullThrough() {
         Fill();
@@ -41,13 +22,13 @@ public:
             Fill();
             SetUsableEnd();
         }
-        return FLinesBefore + LineFeeds(FWindow, FEnd);
+        return FLinesBefore + FKernels.CountBelow(FMasks.LineFeed, static_cast<std::size_t>(FEnd - FWindow));
     }
 
 private:
     // The reader's FillWindow, called when its position has reached the end of the usable part.
     void Fill() {
-        FLinesBefore += LineFeeds(FWindow, FEnd);
+        FLinesBefore += FKernels.CountBelow(FMasks.LineFeed, static_cast<std::size_t>(FEnd - FWindow));
         std::size_t rest = static_cast<std::size_t>(FFilled - FEnd);
         if (rest != 0) {
             *FEnd = FSavedByte;
@@ -55,13 +36,14 @@ private:
         }
         FFilled = FWindow + rest;
         char* full = FWindow + WindowSize;
+        std::size_t classified = 0;
         while (!FSourceEnded && FFilled < full) {
             std::int64_t count = FSource.Read(FFilled, full - FFilled);
             if (count <= 0) {
                 FSourceEnded = true;
                 break;
             }
-            char* zero = static_cast<char*>(std::memchr(FFilled, 0, static_cast<std::size_t>(count)));
+            char* zero = ClassifyRead(FFilled, static_cast<std::size_t>(count), classified);
             if (zero) {
                 FFilled = zero;
                 FSourceEnded = true;
@@ -69,22 +51,54 @@ private:
             }
             FFilled += count;
         }
+        const std::size_t filled = static_cast<std::size_t>(FFilled - FWindow);
+        if (classified < filled) FKernels.Classify(FWindow, classified / 64, (filled + 63) / 64, FMasks);
         FEnd = FFilled;
+        MarkEnd();
+    }
+
+    // The reader's ClassifyRead: the blocks read, and the first byte 0 among the bytes read.
+    char* ClassifyRead(char* begin, std::size_t count, std::size_t& classified) {
+        const std::size_t from = static_cast<std::size_t>(begin - FWindow);
+        const std::size_t to = from + count;
+        FKernels.Classify(FWindow, classified / 64, (to + 63) / 64, FMasks);
+        classified = to;
+        for (std::size_t w = from / 64; w <= (to - 1) / 64; ++w) {
+            std::uint64_t zeros = FMasks.Zero[w];
+            if (w == from / 64) zeros &= ~std::uint64_t{0} << (from & 63);
+            if (zeros == 0) continue;
+            const std::size_t at = 64 * w + static_cast<std::size_t>(std::countr_zero(zeros));
+            return at < to ? FWindow + at : nullptr;
+        }
+        return nullptr;
+    }
+
+    void MarkEnd() {
         *FEnd = 0;
+        const std::size_t at = static_cast<std::size_t>(FEnd - FWindow);
+        const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+        FMasks.NotBlank[at / 64] |= bit;
+        FMasks.NotIdentifier[at / 64] |= bit;
+        FMasks.LineFeed[at / 64] &= ~bit;
+        FMasks.Zero[at / 64] |= bit;
     }
 
     // The reader's SetUsableEnd: the part behind the last line feed waits for the next fill.
     void SetUsableEnd() {
         if (FSourceEnded) return;
-        char* end = FFilled;
-        while (end > FWindow && end[-1] != '\n') --end;
-        if (end == FWindow) throw std::runtime_error("a line of the benchmark's text does not fit the window");
-        FEnd = end;
+        const std::size_t filled = static_cast<std::size_t>(FFilled - FWindow);
+        std::size_t w = filled / 64;
+        std::uint64_t lineFeeds = FMasks.LineFeed[w] & ((std::uint64_t{1} << (filled & 63)) - 1);
+        while (lineFeeds == 0 && w != 0) lineFeeds = FMasks.LineFeed[--w];
+        if (lineFeeds == 0) throw std::runtime_error("a line of the benchmark's text does not fit the window");
+        FEnd = FWindow + 64 * w + static_cast<std::size_t>(64 - std::countl_zero(lineFeeds));
         FSavedByte = *FEnd;
-        *FEnd = 0;
+        MarkEnd();
     }
 
     TStream& FSource;
+    TWindowKernels FKernels;
+    TWindowMasks FMasks;
     char FWindow[WindowSize + 1] = {};
     char* FEnd = FWindow;
     char* FFilled = FWindow;

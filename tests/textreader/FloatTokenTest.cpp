@@ -161,7 +161,8 @@ TEST(FloatToken, ConversionsMatchOnRandomNumbers) {
 // A number at the end of a full window, where the scan's words reach into the padding behind the window's text.
 TEST(FloatToken, NumbersAtTheEndOfTheWindowAreReadWhole) {
     for (std::size_t length : {1u, 5u, 17u, 33u}) {
-        std::string number = "-" + std::string(length, '7') + ".25E-3";
+        std::string number(1, '-');
+        number.append(length, '7').append(".25E-3");
         std::string line(TTextTokenizer::WindowSize - 1 - number.size(), ' ');
         SCOPED_TRACE(number);
         ExpectSameConversions(line + number, "");

@@ -6,6 +6,7 @@
 
 #include "paneldesc/numbers/EightDigits.h"
 #include "paneldesc/textreader/JoinedText.h"
+#include "paneldesc/textreader/WindowBlocks.h"
 
 #include "paneldesc/core/AnsiCodePage.h"
 #include "paneldesc/core/Errors.h"
@@ -109,20 +110,6 @@ inline unsigned IdentifierMask(__m128i v) {
 }
 #endif
 
-// The first byte at or behind p that is no ASCII letter, digit or "_".
-inline const char* AsciiIdentifierEnd(const char* p) {
-#if defined(__SSE2__)
-    for (;;) {
-        unsigned stop = ~IdentifierMask(Load16(p)) & 0xFFFF;
-        if (stop != 0) return p + std::countr_zero(stop);
-        p += 16;
-    }
-#else
-    while (HasFlag(p, cfIdentifier)) ++p;
-    return p;
-#endif
-}
-
 // The first byte at or behind p that cannot go on with a floating number: no digit, sign, point or exponent letter.
 inline const char* FloatRunEnd(const char* p) {
 #if defined(__SSE2__)
@@ -141,23 +128,6 @@ inline const char* FloatRunEnd(const char* p) {
     }
 #else
     while (HasFlag(p, cfFloatRun)) ++p;
-    return p;
-#endif
-}
-
-// The first byte at or behind p that is no blank (1 to 32). Line feeds are counted only when a line is asked for.
-inline const char* BlanksEnd(const char* p) {
-#if defined(__SSE2__)
-    for (;;) {
-        __m128i v = Load16(p);
-        // Bytes from 128 on are negative here, so no blank.
-        __m128i blank = _mm_and_si128(_mm_cmpgt_epi8(v, Set16(0)), _mm_cmplt_epi8(v, Set16(' ' + 1)));
-        unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
-        if (stop != 0) return p + std::countr_zero(stop);
-        p += 16;
-    }
-#else
-    while (ByteOf(p) != 0 && ByteOf(p) <= ' ') ++p;
     return p;
 #endif
 }
@@ -242,6 +212,7 @@ TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
     const TVectorLevel level = ActiveVectorLevel();
     FStringDecoder = StringBlockDecoderFor(level);
     FUtf8Check = Utf8CheckerFor(level);
+    FWindowKernels = WindowKernelsFor(level);
     FPos = FEnd = FFilled = FWindow;
     FTokenStart = FTokenEnd = FWindow;
     FillWindow();
@@ -259,10 +230,10 @@ TTextTokenizer::TTextTokenizer(TStream& source) : FSource(source) {
     Next();
 }
 
-// Moves the unread rest (an incomplete line) to the front and fills the window from the source; a byte 0 ends
-// the text.
+// Moves the unread rest (an incomplete line) to the front and fills the window from the source, classifying the
+// bytes as they come; a byte 0 ends the text. The rest holds no line feed: those of the part read give the lines.
 void TTextTokenizer::FillWindow() {
-    FLinesBefore += LineFeeds(FPos);
+    FLinesBefore += FWindowKernels.CountBelow(FMasks.LineFeed, static_cast<std::size_t>(FPos - FWindow));
     std::size_t rest = static_cast<std::size_t>(FFilled - FEnd);
     if (rest != 0) {
         *FEnd = FSavedByte;
@@ -271,13 +242,15 @@ void TTextTokenizer::FillWindow() {
     FPos = FWindow;
     FFilled = FWindow + rest;
     char* full = FWindow + WindowSize;
+    // The bytes from the front whose blocks have been classified.
+    std::size_t classified = 0;
     while (!FSourceEnded && FFilled < full) {
         std::int64_t count = FSource.Read(FFilled, full - FFilled);
         if (count <= 0) {
             FSourceEnded = true;
             break;
         }
-        char* zero = static_cast<char*>(std::memchr(FFilled, 0, static_cast<std::size_t>(count)));
+        char* zero = ClassifyRead(FFilled, static_cast<std::size_t>(count), classified);
         if (zero) {
             FFilled = zero;
             FSourceEnded = true;
@@ -285,19 +258,52 @@ void TTextTokenizer::FillWindow() {
         }
         FFilled += count;
     }
+    const std::size_t filled = static_cast<std::size_t>(FFilled - FWindow);
+    // A rest that no read has followed.
+    if (classified < filled) FWindowKernels.Classify(FWindow, classified / 64, (filled + 63) / 64, FMasks);
     FEnd = FFilled;
+    MarkUsableEnd();
+}
+
+// Classifies the blocks from the first one not classified yet to the end of the count bytes read at begin, and
+// returns the first byte 0 among those bytes, or nullptr.
+char* TTextTokenizer::ClassifyRead(char* begin, std::size_t count, std::size_t& classified) {
+    const std::size_t from = static_cast<std::size_t>(begin - FWindow);
+    const std::size_t to = from + count;
+    FWindowKernels.Classify(FWindow, classified / 64, (to + 63) / 64, FMasks);
+    classified = to;
+    for (std::size_t w = from / 64; w <= (to - 1) / 64; ++w) {
+        std::uint64_t zeros = FMasks.Zero[w];
+        if (w == from / 64) zeros &= ~std::uint64_t{0} << (from & 63);
+        if (zeros == 0) continue;
+        const std::size_t at = 64 * w + static_cast<std::size_t>(std::countr_zero(zeros));
+        return at < to ? FWindow + at : nullptr;
+    }
+    return nullptr;
+}
+
+// A 0 stands at the end of the usable part, which ends every scan.
+void TTextTokenizer::MarkUsableEnd() {
     *FEnd = 0;
+    const std::size_t at = static_cast<std::size_t>(FEnd - FWindow);
+    const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+    FMasks.NotBlank[at / 64] |= bit;
+    FMasks.NotIdentifier[at / 64] |= bit;
+    FMasks.LineFeed[at / 64] &= ~bit;
+    FMasks.Zero[at / 64] |= bit;
 }
 
 // The usable part ends behind the last line feed of a full window; the rest waits for the next fill.
 void TTextTokenizer::SetUsableEnd() {
     if (FSourceEnded) return;
-    char* end = FFilled;
-    while (end > FWindow && end[-1] != '\n') --end;
-    if (end == FWindow) Error(Messages::SLineTooLong);
-    FEnd = end;
+    const std::size_t filled = static_cast<std::size_t>(FFilled - FWindow);
+    std::size_t w = filled / 64;
+    std::uint64_t lineFeeds = FMasks.LineFeed[w] & ((std::uint64_t{1} << (filled & 63)) - 1);
+    while (lineFeeds == 0 && w != 0) lineFeeds = FMasks.LineFeed[--w];
+    if (lineFeeds == 0) Error(Messages::SLineTooLong);
+    FEnd = FWindow + 64 * w + static_cast<std::size_t>(64 - std::countl_zero(lineFeeds));
     FSavedByte = *FEnd;
-    *FEnd = 0;
+    MarkUsableEnd();
 }
 
 // Called at the end of the usable part: makes the next lines usable. False at the end of the text.
@@ -308,27 +314,23 @@ bool TTextTokenizer::Refill() {
     return FPos != FEnd;
 }
 
-std::int64_t TTextTokenizer::Line() const { return 1 + FLinesBefore + LineFeeds(FPos); }
-
-// The line feeds in the window before end, sixteen bytes at a time.
-std::int64_t TTextTokenizer::LineFeeds(const char* end) const {
-    const char* p = FWindow;
-    std::int64_t count = 0;
-#if defined(__SSE2__)
-    while (end - p >= 16) {
-        // Each compare adds -1 per line feed to a byte of the sums; 255 rounds at most before they are added up.
-        __m128i sums = _mm_setzero_si128();
-        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16)
-            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(Load16(p), Set16('\n')));
-        __m128i total = _mm_sad_epu8(sums, _mm_setzero_si128());
-        count += _mm_cvtsi128_si32(total) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(total, total));
-    }
-#endif
-    return count + std::count(p, end, '\n');
+// The line feeds before FPos are counted only here, when a line is asked for.
+std::int64_t TTextTokenizer::Line() const {
+    return 1 + FLinesBefore + MaskBitsBelow(FMasks.LineFeed, static_cast<std::size_t>(FPos - FWindow));
 }
 
 void TTextTokenizer::Error(std::string_view message) const {
     throw EParserError(Format(Messages::SParseError, {message, Line()}));
+}
+
+// The first byte at or behind p that is no blank (1 to 32); a 0 ends the usable part.
+inline const char* TTextTokenizer::BlanksEnd(const char* p) const {
+    return FWindow + NextMaskBit(FMasks.NotBlank, static_cast<std::size_t>(p - FWindow));
+}
+
+// The first byte at or behind p that is no ASCII letter, digit or "_".
+inline const char* TTextTokenizer::AsciiIdentifierEnd(const char* p) const {
+    return FWindow + NextMaskBit(FMasks.NotIdentifier, static_cast<std::size_t>(p - FWindow));
 }
 
 inline void TTextTokenizer::SkipBlanks() {
@@ -355,16 +357,19 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     }
 }
 
+// Every call here is the last thing done, so that the common tokens need no registers saved.
 [[gnu::always_inline]] inline void TTextTokenizer::ScanToken() {
     FTokenStart = FPos;
     FSuffix = 0;
-    std::uint8_t charClass = Classes[ByteOf(FPos)];
-    // Identifiers and symbols are most tokens: they are tested before the dispatch on the rest.
+    const std::uint8_t charClass = Classes[ByteOf(FPos)];
+    // Identifiers and symbols are most tokens: they are tested before the values and the rest.
     if (charClass == ccLetter) {
         FKind = TTokenKind::tkIdentifier;
         // ASCII identifiers are scanned here; the rest of a non-ASCII one out of line.
         const char* end = AsciiIdentifierEnd(FPos + 1);
-        FTokenEnd = FPos = ByteOf(end) < 0x80 ? end : IdentifierEnd(end);
+        if (ByteOf(end) >= 0x80) [[unlikely]]
+            return ScanIdentifierRest(end);
+        FTokenEnd = FPos = end;
         return;
     }
     if (charClass == ccOther) {
@@ -372,16 +377,15 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
         FTokenEnd = ++FPos;
         return;
     }
-    // Then the values, before the jump table for the rest.
-    if (charClass == ccString) {
-        ScanString();
-        return;
-    }
-    if (charClass == ccDigit || charClass == ccMinus) {
-        ScanNumber();
-        return;
-    }
-    // Letters, other symbols, strings, digits and minus have been handled above.
+    if (charClass == ccString) return ScanString();
+    if (charClass == ccDigit || charClass == ccMinus) return ScanNumber();
+    ScanRareToken(charClass);
+}
+
+void TTextTokenizer::ScanIdentifierRest(const char* p) { FTokenEnd = FPos = IdentifierEnd(p); }
+
+// The end of the text, a hexadecimal number, a byte from 128 on, any other byte.
+void TTextTokenizer::ScanRareToken(std::uint8_t charClass) {
     switch (charClass) {
     case ccEnd:
         FKind = TTokenKind::tkEndOfText;
@@ -414,53 +418,52 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
     FTokenEnd = FPos;
 }
 
+// The blanks passed and the token's first byte found by the masks; an ASCII identifier, mostly a name behind a
+// line end, is taken here, the rest by the full scan. Both masks are read from the same byte on, so that neither
+// load waits for the other.
 void TTextTokenizer::Next() {
-    if (ScanAsciiIdentifierAhead()) return;
-    if (ByteOf(FPos) <= ' ') SkipBlanks();
+    const std::size_t pos = static_cast<std::size_t>(FPos - FWindow);
+    const std::uint64_t notBlank = MaskBitsFrom(FMasks.NotBlank, pos);
+    const std::uint64_t notIdentifier = MaskBitsFrom(FMasks.NotIdentifier, pos);
+    const int skip = std::countr_zero(notBlank);
+    const char* start = notBlank != 0 ? FPos + skip : BlanksEnd(FPos);
+    if (Classes[ByteOf(start)] == ccLetter) {
+        // The identifier's end among the bits read, else further on. Two shifts, as skip may be 63.
+        const std::uint64_t ends = notBlank != 0 ? notIdentifier >> skip >> 1 : 0;
+        const char* end = ends != 0 ? start + 1 + std::countr_zero(ends) : AsciiIdentifierEnd(start + 1);
+        FKind = TTokenKind::tkIdentifier;
+        FSuffix = 0;
+        FTokenStart = start;
+        // A byte from 128 on may go on with the identifier.
+        if (ByteOf(end) >= 0x80) [[unlikely]]
+            return ScanIdentifierRest(end);
+        FTokenEnd = FPos = end;
+        return;
+    }
+    FPos = start;
+    // A 0 stands only at the end of the usable part.
+    if (*start == 0) [[unlikely]]
+        return NextBehindWindow();
     ScanToken();
 }
 
-// The common case of a name behind a line end and its indentation, its start within the next sixteen bytes,
-// taken from one load: the blanks and the identifier. Anything else is left to the full scan.
-inline bool TTextTokenizer::ScanAsciiIdentifierAhead() {
-#if defined(__SSE2__)
-    __m128i v = Load16(FPos);
-    __m128i blank = _mm_and_si128(_mm_cmpgt_epi8(v, Set16(0)), _mm_cmplt_epi8(v, Set16(' ' + 1)));
-    unsigned stop = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFF;
-    if (stop == 0) return false;
-    int start = std::countr_zero(stop);
-    __m128i digit = DigitBytes(v);
-    unsigned identifier = IdentifierMask(v);
-    unsigned first = identifier & ~static_cast<unsigned>(_mm_movemask_epi8(digit));
-    if ((first >> start & 1) == 0) return false;
-    unsigned ends = ~identifier & 0xFFFF & (0xFFFFu << start);
-    const char* end;
-    if (ends != 0) {
-        end = FPos + std::countr_zero(ends);
-    } else {
-        // A longer name goes on behind the sixteen bytes.
-        end = AsciiIdentifierEnd(FPos + 16);
-    }
-    // A byte from 128 on may go on with the identifier: the full scan decides.
-    if (ByteOf(end) >= 0x80) return false;
-    FKind = TTokenKind::tkIdentifier;
-    FSuffix = 0;
-    FTokenStart = FPos + start;
-    FTokenEnd = FPos = end;
-    return true;
-#else
-    return false;
-#endif
+// At the end of the usable part: the next lines are read, then the token scanned.
+void TTextTokenizer::NextBehindWindow() {
+    SkipBlanks();
+    ScanToken();
 }
 
 // The same scan as Next, in a place of its own: where a value begins, the kinds of token alternate in another way
 // than where a name begins, and each place keeps its own branch history.
 void TTextTokenizer::NextValue() {
     // Mostly one space stands between "=" and the value.
-    if (FPos[0] == ' ' && ByteOf(FPos + 1) > ' ')
+    if (FPos[0] == ' ' && ByteOf(FPos + 1) > ' ') {
         ++FPos;
-    else if (ByteOf(FPos) <= ' ')
-        SkipBlanks();
+    } else if (ByteOf(FPos) <= ' ') {
+        FPos = BlanksEnd(FPos);
+        if (*FPos == 0) [[unlikely]]
+            return NextBehindWindow();
+    }
     ScanToken();
 }
 

@@ -3,6 +3,7 @@
 
 #include "paneldesc/numbers/DecimalScan.h"
 #include "paneldesc/numbers/EightDigits.h"
+#include "paneldesc/textreader/WindowBlocks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -84,6 +85,11 @@ public:
     // When the next token is "=" behind nothing but spaces and tabs on this line, moves behind it without making
     // it the current token, and returns true; the window stays as it is.
     bool SkipEqualsOnLine() {
+        // Mostly one space stands before it.
+        if (FPos[0] == ' ' && FPos[1] == '=') {
+            FPos += 2;
+            return true;
+        }
         const char* p = FPos;
         while (*p == ' ' || *p == '\t') ++p;
         if (*p != '=') return false;
@@ -100,12 +106,17 @@ public:
 
 private:
     void FillWindow();
-    std::int64_t LineFeeds(const char* end) const;
+    char* ClassifyRead(char* begin, std::size_t count, std::size_t& classified);
+    void MarkUsableEnd();
     void SetUsableEnd();
     bool Refill();
     void SkipBlanks();
     void ScanToken();
-    bool ScanAsciiIdentifierAhead();
+    void ScanIdentifierRest(const char* p);
+    void ScanRareToken(std::uint8_t charClass);
+    void NextBehindWindow();
+    const char* BlanksEnd(const char* p) const;
+    const char* AsciiIdentifierEnd(const char* p) const;
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
@@ -123,6 +134,7 @@ private:
     // The decoder of string tokens for the vector level in force when the text began.
     TStringBlocks (*FStringDecoder)(const char* p, char* out);
     bool (*FUtf8Check)(char* p, std::size_t count, std::size_t& units);
+    TWindowKernels FWindowKernels;
     // Room for the text, its closing 0, and bytes behind that let a run be tested many bytes at a time and a string
     // token be read in whole blocks.
     static constexpr std::size_t RunPadding = 16;
@@ -140,6 +152,8 @@ private:
     // The line feeds of the text before the window; only blanks hold line feeds, so those in the window before
     // FPos give the line.
     std::int64_t FLinesBefore = 0;
+    // The classes of the window's bytes up to the end of the usable part, made as they are read.
+    TWindowMasks FMasks;
 
     TTokenKind FKind = TTokenKind::tkEndOfText;
     const char* FTokenStart;
