@@ -50,12 +50,12 @@ void SameAtEveryLevel(void (*conversion)(TStream&, TStream&), std::string_view b
     const TVectorLevel before = ActiveVectorLevel();
     SetVectorLevel(TVectorLevel::vlPortable);
     const std::string plain = Outcome(conversion, bytes);
-    for (int level = 1; level <= static_cast<int>(SupportedVectorLevel()); ++level) {
-        SetVectorLevel(static_cast<TVectorLevel>(level));
+    for (TVectorLevel level : RunnableVectorLevels()) {
+        if (level == TVectorLevel::vlPortable) continue;
+        SetVectorLevel(level);
         if (Outcome(conversion, bytes) != plain) {
             SetVectorLevel(before);
-            Broken(std::string("the ") + std::string(VectorLevelName(static_cast<TVectorLevel>(level))) +
-                   " level differs from the plain code");
+            Broken(std::string("the ") + std::string(VectorLevelName(level)) + " level differs from the plain code");
         }
     }
     SetVectorLevel(before);

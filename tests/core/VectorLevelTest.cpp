@@ -23,6 +23,11 @@ TEST_F(VectorLevel, NamesReadBackAndUnknownNamesAreNone) {
 }
 
 TEST_F(VectorLevel, SettingIsLoweredToWhatTheProcessorRuns) {
+    const std::vector<TVectorLevel> runnable = RunnableVectorLevels();
+    ASSERT_FALSE(runnable.empty());
+    EXPECT_EQ(runnable.front(), TVectorLevel::vlPortable);
+    EXPECT_EQ(runnable.back(), SupportedVectorLevel());
+    EXPECT_EQ(runnable.size(), static_cast<std::size_t>(SupportedVectorLevel()) + 1);
     EXPECT_EQ(SetVectorLevel(TVectorLevel::vlAvx512), SupportedVectorLevel());
     EXPECT_EQ(ActiveVectorLevel(), SupportedVectorLevel());
     EXPECT_EQ(SetVectorLevel(TVectorLevel::vlPortable), TVectorLevel::vlPortable);

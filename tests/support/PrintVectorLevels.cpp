@@ -4,6 +4,5 @@
 #include <iostream>
 
 int main() {
-    for (int level = 0; level <= static_cast<int>(SupportedVectorLevel()); ++level)
-        std::cout << VectorLevelName(static_cast<TVectorLevel>(level)) << '\n';
+    for (TVectorLevel level : RunnableVectorLevels()) std::cout << VectorLevelName(level) << '\n';
 }

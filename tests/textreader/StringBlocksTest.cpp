@@ -76,14 +76,7 @@ class StringBlocks : public ::testing::Test {
 protected:
     void TearDown() override { SetVectorLevel(FBefore); }
 
-    // The levels up to the one this machine runs.
-    static std::vector<TVectorLevel> Levels() {
-        std::vector<TVectorLevel> levels;
-        for (auto level :
-             {TVectorLevel::vlPortable, TVectorLevel::vlSse2, TVectorLevel::vlAvx2, TVectorLevel::vlAvx512})
-            if (level <= SupportedVectorLevel()) levels.push_back(level);
-        return levels;
-    }
+    static std::vector<TVectorLevel> Levels() { return RunnableVectorLevels(); }
 
     // The token behind indent blanks, and the one behind it, at each level.
     static void ExpectToken(const std::vector<TPiece>& pieces, std::size_t indent, bool utf8) {

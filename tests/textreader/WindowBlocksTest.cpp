@@ -18,13 +18,7 @@ class WindowBlocks : public ::testing::Test {
 protected:
     void TearDown() override { SetVectorLevel(FBefore); }
 
-    static std::vector<TVectorLevel> Levels() {
-        std::vector<TVectorLevel> levels;
-        for (auto level :
-             {TVectorLevel::vlPortable, TVectorLevel::vlSse2, TVectorLevel::vlAvx2, TVectorLevel::vlAvx512})
-            if (level <= SupportedVectorLevel()) levels.push_back(level);
-        return levels;
-    }
+    static std::vector<TVectorLevel> Levels() { return RunnableVectorLevels(); }
 
 private:
     TVectorLevel FBefore = ActiveVectorLevel();

@@ -46,12 +46,11 @@ std::string Padded(std::string_view bytes, char filler) {
 // The layout by the kernels of every vector level that the machine has, which must all agree.
 template <typename Append> std::string AtEveryLevel(Append append) {
     std::string first;
-    for (int v = 0; v <= static_cast<int>(SupportedVectorLevel()); ++v) {
-        const auto level = static_cast<TVectorLevel>(v);
+    for (TVectorLevel level : RunnableVectorLevels()) {
         TTextBuffer out(16);
         append(out, StringKernelsOf(level));
         std::string text(out.Data(), out.Size());
-        if (v == 0)
+        if (level == TVectorLevel::vlPortable)
             first = std::move(text);
         else
             EXPECT_EQ(text, first) << "at the vector level " << VectorLevelName(level);

@@ -50,6 +50,13 @@ TVectorLevel SupportedVectorLevel() {
     return supported;
 }
 
+std::vector<TVectorLevel> RunnableVectorLevels() {
+    std::vector<TVectorLevel> levels;
+    for (std::size_t level = 0; level <= static_cast<std::size_t>(SupportedVectorLevel()); ++level)
+        levels.push_back(static_cast<TVectorLevel>(level));
+    return levels;
+}
+
 TVectorLevel ActiveVectorLevel() { return LevelInForce().load(std::memory_order_relaxed); }
 
 TVectorLevel SetVectorLevel(TVectorLevel level) {

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 enum class TVectorLevel : std::uint8_t { vlPortable, vlSse2, vlAvx2, vlAvx512 };
 
 // The widest level that this build and this processor can run.
 TVectorLevel SupportedVectorLevel();
+// Every level up to that one, from the plainest.
+std::vector<TVectorLevel> RunnableVectorLevels();
 // The level in force: the supported one, unless PANELDESC_VECTOR_LEVEL in the environment (read once) or
 // SetVectorLevel asks for a lower one.
 TVectorLevel ActiveVectorLevel();
