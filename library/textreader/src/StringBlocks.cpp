@@ -490,7 +490,10 @@ PANELDESC_TARGET_AVX512 TStringBlocks DecodeAvx512(const char* p, char* out) {
         const TBlockMasks masks = ClassifyAvx512(p);
         TBlockPlan plan;
         if (!FrameBlock(masks, p, state, result, plan)) return result;
-        if (FitsCodeLanes(plan)) [[likely]] {
+        if (plan.Codes == 0) {
+            plan.Keep = plan.Content;
+            state.HighOut = nullptr;
+        } else if (FitsCodeLanes(plan)) [[likely]] {
             PlaceCodesAvx512(bytes, state, result, plan, out);
         } else {
             TBlockBytes block;
