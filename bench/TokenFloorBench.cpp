@@ -1,0 +1,47 @@
+// What the tokenizer costs by itself: every token of the description text scanned as the parser asks for it (a
+// name's "=" on its line passed, a value scanned where a value begins, binary data read to its "}"), without the
+// parser's steps and the binary writer behind them. Against read/ours of the same document it is the tokens' share
+// of the reading time, the floor under any parser that takes the tokens one at a time.
+#include "BenchSupport.h"
+
+#include "paneldesc/core/Stream.h"
+#include "paneldesc/textreader/TextTokenizer.h"
+
+#include <string>
+
+namespace {
+
+std::size_t WalkTokens(TStream& source) {
+    TTextTokenizer tokens(source);
+    std::string bytes;
+    std::size_t count = 0;
+    while (tokens.Kind() != TTokenKind::tkEndOfText) {
+        ++count;
+        if (tokens.IsSymbol('{')) {
+            bytes.clear();
+            tokens.ReadBinary(bytes);
+        } else if (tokens.Kind() == TTokenKind::tkIdentifier && tokens.SkipEqualsOnLine()) {
+            tokens.NextValue();
+        } else {
+            tokens.Next();
+        }
+    }
+    return count;
+}
+
+void Tokens(benchmark::State& state, const TBenchDocument& document) {
+    TMemoryStream source;
+    source.WriteBuffer(document.Text.data(), static_cast<std::int64_t>(document.Text.size()));
+    for (auto _ : state) {
+        source.SetPosition(0);
+        benchmark::DoNotOptimize(WalkTokens(source));
+    }
+    ReportWork(state, document.Text.size(), document.Properties);
+}
+
+const bool Registered = [] {
+    RegisterPerDocument("floor", "tokens", Tokens);
+    return true;
+}();
+
+} // namespace
