@@ -18,7 +18,7 @@ passes=(
     "write/ours *PassBinaryToText*" "write/rapidjson *PassRapidJsonWriter*" "write/nlohmann *PassNlohmannDump*"
     "read/ours *PassTextToBinary*" "read/rapidjson-sax *PassRapidJsonSax*" "read/rapidjson-dom *PassRapidJsonDom*"
     "read/rapidjson-sax-exact *PassRapidJsonSax*" "read/rapidjson-dom-exact *PassRapidJsonDom*"
-    "read/nlohmann *PassNlohmannParse*" "read/simdjson-dom *PassSimdJsonDom*"
+    "read/nlohmann *PassNlohmannParse*" "read/simdjson-dom *PassSimdJsonDom*" "floor/tokens *WalkTokens*"
 )
 "$program" --benchmark_list_tests >"$work/list"
 printf '| benchmark | instructions of one pass |\n|---|---:|\n'
