@@ -3,6 +3,8 @@
 
 #include "BenchDocuments.h"
 
+#include "paneldesc/core/Stream.h"
+
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -29,4 +31,15 @@ inline void RegisterPerDocument(const std::string& operation, const std::string&
     };
     for (std::string_view document : GeneratedDocuments) add(document);
     for (std::string_view document : twins) add(document);
+}
+
+// Each pass reads the document's text from the start of a memory stream with Pull, whose result is kept.
+template <auto Pull> void PassesOverText(benchmark::State& state, const TBenchDocument& document) {
+    TMemoryStream source;
+    source.WriteBuffer(document.Text.data(), static_cast<std::int64_t>(document.Text.size()));
+    for (auto _ : state) {
+        source.SetPosition(0);
+        benchmark::DoNotOptimize(Pull(source));
+    }
+    ReportWork(state, document.Text.size(), document.Properties);
 }

@@ -29,18 +29,8 @@ std::size_t WalkTokens(TStream& source) {
     return count;
 }
 
-void Tokens(benchmark::State& state, const TBenchDocument& document) {
-    TMemoryStream source;
-    source.WriteBuffer(document.Text.data(), static_cast<std::int64_t>(document.Text.size()));
-    for (auto _ : state) {
-        source.SetPosition(0);
-        benchmark::DoNotOptimize(WalkTokens(source));
-    }
-    ReportWork(state, document.Text.size(), document.Properties);
-}
-
 const bool Registered = [] {
-    RegisterPerDocument("floor", "tokens", Tokens);
+    RegisterPerDocument("floor", "tokens", PassesOverText<WalkTokens>);
     return true;
 }();
 

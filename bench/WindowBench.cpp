@@ -29,19 +29,9 @@ std::size_t PullThroughWindow(TStream& source) {
     }
 }
 
-template <auto Pull> void Window(benchmark::State& state, const TBenchDocument& document) {
-    TMemoryStream source;
-    source.WriteBuffer(document.Text.data(), static_cast<std::int64_t>(document.Text.size()));
-    for (auto _ : state) {
-        source.SetPosition(0);
-        benchmark::DoNotOptimize(Pull(source));
-    }
-    ReportWork(state, document.Text.size(), document.Properties);
-}
-
 const bool Registered = [] {
-    RegisterPerDocument("floor", "window4095", Window<PullThroughWindow>);
-    RegisterPerDocument("floor", "window4095-refill", Window<PullThroughReaderRefills>);
+    RegisterPerDocument("floor", "window4095", PassesOverText<PullThroughWindow>);
+    RegisterPerDocument("floor", "window4095-refill", PassesOverText<PullThroughReaderRefills>);
     return true;
 }();
 
