@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -23,8 +22,7 @@ constexpr std::size_t MaxShortString = 255;
 
 // A name longer than a short string is cut to its first 255 bytes, and further back to the end of a whole
 // character and, for a dotted name, a whole part, so that the cut name is still one that the text can hold.
-std::string_view CutName(std::string_view name) {
-    if (name.size() <= MaxShortString) return name;
+std::string_view CutLongName(std::string_view name) {
     name = name.substr(0, MaxShortString);
     // A cut inside a UTF-8 character drops the character's bytes.
     std::size_t end = name.size();
@@ -37,6 +35,10 @@ std::string_view CutName(std::string_view name) {
     }
     while (!name.empty() && name.back() == '.') name.remove_suffix(1);
     return name;
+}
+
+inline std::string_view CutName(std::string_view name) {
+    return name.size() <= MaxShortString ? name : CutLongName(name);
 }
 
 template <TTokenKind Kind> bool IsKind(const TTextTokenizer& tokens) { return tokens.Kind() == Kind; }
@@ -154,15 +156,21 @@ private:
     void ParseSet();
     void WriteSetMember();
     void ParseBinary();
-    void Expect(TExpected what) {
-        if (!ExpectationOf(what).Matches(FTokens)) Fail(what);
+    // A template, so that each check is a direct test of the token rather than a call through the table.
+    template <TExpected What> void Expect() {
+        constexpr auto matches = ExpectationOf(What).Matches;
+        if (!matches(FTokens)) [[unlikely]]
+            Fail(What);
     }
     [[noreturn]] void Fail(TExpected what) const;
 
     TTextTokenizer FTokens;
     TBinaryWriter FWriter;
-    std::vector<TFrame> FFrames;
-    int FDepth = 0;
+    // The frames open, up to FFramesEnd: as many as the nesting allows, so that opening one needs no allocation.
+    TFrame FFrames[MaxNestingDepth];
+    TFrame* FFramesEnd = FFrames;
+    TFrame& Frame() { return FFramesEnd[-1]; }
+    bool NoFrame() const { return FFramesEnd == FFrames; }
     std::string FName;
     std::string FClassName;
     std::string FBytes;
@@ -171,18 +179,18 @@ private:
 void TTextParser::Run() {
     FWriter.WriteSignature();
     BeginObject();
-    while (!FFrames.empty()) Step();
+    while (!NoFrame()) Step();
     FWriter.Flush();
 }
 
 // Tested in order of frequency: a chain of tests foresees the frames' alternation better than a jump table.
 void TTextParser::Step() {
-    const TFrame frame = FFrames.back();
+    const TFrame frame = Frame();
     if (frame == TFrame::Properties) {
         if (!FTokens.MayEndProperties() || (!FTokens.IsWord("end") && !AtObjectKeyword(FTokens)))
             return ParseProperty();
         FWriter.WriteListEnd();
-        FFrames.back() = TFrame::Children;
+        Frame() = TFrame::Children;
         return;
     }
     if (frame == TFrame::List) {
@@ -206,14 +214,12 @@ void TTextParser::Step() {
 // Objects, lists, collections and collection items each count toward the nesting depth, as each raises the
 // writer's indentation by one level.
 void TTextParser::Open(TFrame frame) {
-    if (FDepth >= MaxNestingDepth) FTokens.Error(Messages::SNestingTooDeep);
-    ++FDepth;
-    FFrames.push_back(frame);
+    if (FFramesEnd == FFrames + MaxNestingDepth) FTokens.Error(Messages::SNestingTooDeep);
+    *FFramesEnd++ = frame;
 }
 
 void TTextParser::Close() {
-    --FDepth;
-    FFrames.pop_back();
+    --FFramesEnd;
 }
 
 void TTextParser::Fail(TExpected what) const {
@@ -223,16 +229,16 @@ void TTextParser::Fail(TExpected what) const {
 }
 
 void TTextParser::BeginObject() {
-    Expect(TExpected::Object);
+    Expect<TExpected::Object>();
     std::uint8_t flags = FTokens.IsWord("inherited") ? ffInherited : FTokens.IsWord("inline") ? ffInline : 0;
     Open(TFrame::Properties);
     FTokens.Next();
-    Expect(TExpected::Identifier);
+    Expect<TExpected::Identifier>();
     FName = FTokens.Text();
     FTokens.Next();
     if (FTokens.IsSymbol(':')) {
         FTokens.Next();
-        Expect(TExpected::Identifier);
+        Expect<TExpected::Identifier>();
         FClassName = FTokens.Text();
         FTokens.Next();
     } else {
@@ -249,7 +255,7 @@ void TTextParser::BeginObject() {
 }
 
 void TTextParser::BeginItem() {
-    Expect(TExpected::Item);
+    Expect<TExpected::Item>();
     Open(TFrame::ItemProperties);
     FTokens.Next();
     if (FTokens.IsSymbol('[')) {
@@ -262,18 +268,18 @@ void TTextParser::BeginItem() {
 // "[", an integer token that fits 32 bits, "]"; the token behind is current afterwards.
 std::int32_t TTextParser::ReadBracketedInteger() {
     FTokens.Next();
-    Expect(TExpected::Number);
+    Expect<TExpected::Number>();
     std::int64_t value = IntegerToken();
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         InvalidInteger(FTokens.Text());
     FTokens.Next();
-    Expect(TExpected::CloseBracket);
+    Expect<TExpected::CloseBracket>();
     FTokens.Next();
     return static_cast<std::int32_t>(value);
 }
 
 void TTextParser::ParseProperty() {
-    Expect(TExpected::Identifier);
+    Expect<TExpected::Identifier>();
     std::string_view name = FTokens.Text();
     if (FTokens.SkipEqualsOnLine()) {
         // The window has stayed, so the name is written from it; the room is made once for it and its value.
@@ -286,12 +292,12 @@ void TTextParser::ParseProperty() {
     FTokens.Next();
     while (FTokens.IsSymbol('.')) {
         FTokens.Next();
-        Expect(TExpected::Identifier);
+        Expect<TExpected::Identifier>();
         FName += '.';
         FName += FTokens.Text();
         FTokens.Next();
     }
-    Expect(TExpected::Equals);
+    Expect<TExpected::Equals>();
     FTokens.NextValue();
     FWriter.Reserve(TBinaryWriter::PropertyRoom);
     FWriter.PutShortString(CutName(FName));
@@ -346,7 +352,7 @@ void TTextParser::ParseIdentifierValue() {
         name = FName;
     }
     // Null is stored as a byte 0, which inside a list would read as the list's end.
-    if (!FFrames.empty() && FFrames.back() == TFrame::List && SameText(name, FixedWordOf(TValueType::vaNull)))
+    if (!NoFrame() && Frame() == TFrame::List && SameText(name, FixedWordOf(TValueType::vaNull)))
         Fail(TExpected::Value);
     FWriter.WriteIdent(CutName(name));
     FTokens.Next();
@@ -392,7 +398,7 @@ void TTextParser::ParseFloat() {
 void TTextParser::ParseString() {
     while (FTokens.SkipPlus()) {
         FTokens.NextStringPiece();
-        Expect(TExpected::String);
+        Expect<TExpected::String>();
     }
     WriteJoinedString(FWriter, FTokens.StringText(), FTokens.StringUnits(), FTokens.StringHasSurrogates());
     FTokens.Next();
@@ -406,7 +412,7 @@ void TTextParser::ParseSet() {
             WriteSetMember();
             FTokens.Next();
             if (FTokens.IsSymbol(']')) break;
-            Expect(TExpected::Comma);
+            Expect<TExpected::Comma>();
             FTokens.Next();
         }
     }

@@ -360,7 +360,6 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
 // Every call here is the last thing done, so that the common tokens need no registers saved.
 [[gnu::always_inline]] inline void TTextTokenizer::ScanToken() {
     FTokenStart = FPos;
-    FSuffix = 0;
     const std::uint8_t charClass = Classes[ByteOf(FPos)];
     // Identifiers and symbols are most tokens: they are tested before the values and the rest.
     if (charClass == ccLetter) {
@@ -432,7 +431,6 @@ void TTextTokenizer::Next() {
         const std::uint64_t ends = notBlank != 0 ? notIdentifier >> skip >> 1 : 0;
         const char* end = ends != 0 ? start + 1 + std::countr_zero(ends) : AsciiIdentifierEnd(start + 1);
         FKind = TTokenKind::tkIdentifier;
-        FSuffix = 0;
         FTokenStart = start;
         // A byte from 128 on may go on with the identifier.
         if (ByteOf(end) >= 0x80) [[unlikely]]
@@ -498,7 +496,7 @@ void TTextTokenizer::ScanFloat() {
     FFloatRead = end != nullptr && !HasFlag(end, cfFloatRun);
     if (!FFloatRead) end = FloatRunEnd(FPos + 1);
     FTokenEnd = end;
-    if (HasFlag(end, cfSuffix)) FSuffix = *end++;
+    FSuffix = HasFlag(end, cfSuffix) ? *end++ : 0;
     FPos = end;
 }
 
