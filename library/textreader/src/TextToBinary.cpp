@@ -145,7 +145,9 @@ private:
         return FTokens.IsSmallInteger() ? FTokens.SmallIntegerValue() : IntegerValue(FTokens.Text());
     }
     void ParseProperty();
+    [[gnu::noinline]] void ParseLongProperty();
     void ParseValue();
+    template <void (TTextParser::*Handler)()> static void Handle(TTextParser& parser) { (parser.*Handler)(); }
     void FailValue();
     void ParseIntegerValue();
     void ParseFloatValue();
@@ -218,9 +220,7 @@ void TTextParser::Open(TFrame frame) {
     *FFramesEnd++ = frame;
 }
 
-void TTextParser::Close() {
-    --FFramesEnd;
-}
+void TTextParser::Close() { --FFramesEnd; }
 
 void TTextParser::Fail(TExpected what) const {
     const TExpectation& expectation = ExpectationOf(what);
@@ -288,6 +288,11 @@ void TTextParser::ParseProperty() {
         FTokens.NextValue();
         return ParseValue();
     }
+    ParseLongProperty();
+}
+
+// A dotted name, or a name whose "=" stands further on: the name is collected, as the window may move.
+void TTextParser::ParseLongProperty() {
     FName = FTokens.Text();
     FTokens.Next();
     while (FTokens.IsSymbol('.')) {
@@ -307,11 +312,15 @@ void TTextParser::ParseProperty() {
 // One handler per kind of token, in the order of TTokenKind: a jump through a table. The caller has reserved room
 // for a small value.
 void TTextParser::ParseValue() {
-    using THandler = void (TTextParser::*)();
-    static constexpr THandler Handlers[] = {
-        &TTextParser::FailValue,         &TTextParser::ParseSymbolValue, &TTextParser::ParseIdentifierValue,
-        &TTextParser::ParseIntegerValue, &TTextParser::ParseFloatValue,  &TTextParser::ParseString};
-    (this->*Handlers[static_cast<std::size_t>(FTokens.Kind())])();
+    // Plain function pointers: a call through a pointer to a member would test first for a virtual one.
+    using THandler = void (*)(TTextParser&);
+    static constexpr THandler Handlers[] = {&Handle<&TTextParser::FailValue>,
+                                            &Handle<&TTextParser::ParseSymbolValue>,
+                                            &Handle<&TTextParser::ParseIdentifierValue>,
+                                            &Handle<&TTextParser::ParseIntegerValue>,
+                                            &Handle<&TTextParser::ParseFloatValue>,
+                                            &Handle<&TTextParser::ParseString>};
+    Handlers[static_cast<std::size_t>(FTokens.Kind())](*this);
 }
 
 void TTextParser::FailValue() { Fail(TExpected::Value); }

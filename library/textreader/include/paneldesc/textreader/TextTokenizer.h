@@ -58,7 +58,8 @@ public:
     // An integer token of up to 18 decimal digits, whose value the scan has taken already.
     bool IsSmallInteger() const { return FKind == TTokenKind::tkInteger && FSmallInteger; }
     std::int64_t SmallIntegerValue() const { return FIntegerValue; }
-    // The suffix letter of a floating number token (C, D, F, S in either case), or 0; set by the scan of such a token only.
+    // The suffix letter of a floating number token (C, D, F, S in either case), or 0; set by the scan of such a token
+    // only.
     char Suffix() const { return FSuffix; }
     // A floating number's digits as the scan has read them (see DecimalScan.h), or nullptr when its text is not
     // in the notation of the conversions, which then report it.
