@@ -58,14 +58,21 @@ TEST(TBinaryWriter, ReservedWritesMatchTheCheckedOnes) {
     for (std::int64_t edge : {std::int64_t(0), std::int64_t(128), std::int64_t(32768), std::int64_t(2147483648)})
         for (std::int64_t step : {-2, -1, 0, 1}) values.insert(values.end(), {edge + step, -edge + step});
     values.insert(values.end(), {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()});
-    const std::string names[] = {"", "Left", "ABCDEFGHIJKLMNOPQ", std::string(255, 'n'), std::string(300, 'm')};
+    const std::string names[] = {
+        "", "Left", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOPQ", std::string(255, 'n'), std::string(300, 'm')};
     auto write = [&](TBinaryWriter& writer, bool reserved) {
         for (int round = 0; round < 400; ++round)
             for (std::int64_t value : values) {
                 const std::string& name = names[static_cast<std::size_t>(round) % std::size(names)];
                 if (reserved) {
                     writer.Reserve(TBinaryWriter::PropertyRoom);
-                    writer.PutShortString(name);
+                    // Every other pass over the names, one that fits is put from memory readable ahead of it.
+                    if ((round / std::size(names)) % 2 == 1 && name.size() <= 255) {
+                        const std::string padded = name + std::string(TBinaryWriter::ShortReadAhead, '\0');
+                        writer.PutShortStringReadAhead(std::string_view(padded).substr(0, name.size()));
+                    } else {
+                        writer.PutShortString(name);
+                    }
                     writer.PutInteger(value);
                 } else {
                     writer.WriteShortString(name);

@@ -86,6 +86,9 @@ static_assert(InOrder());
 
 constexpr const TExpectation& ExpectationOf(TExpected what) { return Expectations[std::size_t(what)]; }
 
+static_assert(TTextTokenizer::TextReadAhead >= TBinaryWriter::ShortReadAhead);
+static_assert(TBinaryWriter::PropertyRoom >= 1 + TBinaryWriter::ShortReadAhead);
+
 // Where the parser stands: in an object's properties or children, in a list, a collection, or an item's properties.
 enum class TFrame : std::uint8_t { Properties, Children, List, Collection, ItemProperties };
 
@@ -284,7 +287,7 @@ void TTextParser::ParseProperty() {
     if (FTokens.SkipEqualsOnLine()) {
         // The window has stayed, so the name is written from it; the room is made once for it and its value.
         FWriter.Reserve(TBinaryWriter::PropertyRoom);
-        FWriter.PutShortString(CutName(name));
+        FWriter.PutShortStringReadAhead(CutName(name));
         FTokens.NextValue();
         return ParseValue();
     }

@@ -73,6 +73,19 @@ public:
         CopyShort(out, bytes.data(), count);
         FUsed += count + 1;
     }
+    // PutShortString of bytes at most 255 long in memory of which ShortReadAhead bytes may be read from their
+    // start whatever their length: a short one is copied by one move.
+    static constexpr std::size_t ShortReadAhead = 16;
+    void PutShortStringReadAhead(std::string_view bytes) {
+        const std::size_t count = bytes.size();
+        char* out = FChunk + FUsed;
+        *out++ = static_cast<char>(count);
+        if (count <= ShortReadAhead)
+            std::memcpy(out, bytes.data(), ShortReadAhead);
+        else
+            CopyShort(out, bytes.data(), count);
+        FUsed += count + 1;
+    }
     // WriteInteger into reserved room: the kind and all eight bytes are stored, and the used ones kept, so that
     // no branch waits for the value's size.
     void PutInteger(std::int64_t value) {

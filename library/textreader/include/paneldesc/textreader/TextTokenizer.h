@@ -33,6 +33,8 @@ public:
     // The token's bytes: an identifier, a number without its suffix letter, a symbol's one byte. Valid until the
     // next call that moves on.
     std::string_view Text() const { return {FTokenStart, static_cast<std::size_t>(FTokenEnd - FTokenStart)}; }
+    // The bytes that may be read from the start of Text() whatever its length: the window's padding lies behind it.
+    static constexpr std::size_t TextReadAhead = 16;
     bool IsSymbol(char symbol) const { return FKind == TTokenKind::tkSymbol && *FTokenStart == symbol; }
     // An identifier equal to the word (given in lower case letters), ignoring the case of ASCII letters: the length
     // first, then the token's bytes eight at a time, each with its 0x20 bit set, which gives a lower-case letter
@@ -140,6 +142,7 @@ private:
     // token be read in whole blocks.
     static constexpr std::size_t RunPadding = 16;
     static constexpr std::size_t WindowPadding = 128;
+    static_assert(WindowPadding >= TextReadAhead);
     char FWindow[WindowSize + 1 + WindowPadding] = {};
     // The next byte to read; the end of the usable part (behind its last line feed), where a 0 stands in for the
     // byte saved in FSavedByte; the end of the bytes read into the window.
