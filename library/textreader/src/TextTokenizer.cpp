@@ -469,20 +469,34 @@ void TTextTokenizer::ScanNumber() {
     bool negative = *FPos == '-';
     const char* digits = FPos + (negative ? 1 : 0);
     const std::uint64_t word = LoadTextWord(digits);
-    int count = LeadingDigits(word);
+    const int count = LeadingDigits(word);
+    if (count == 8) [[unlikely]]
+        return ScanLongNumber(digits, negative);
     const char* p = digits + count;
-    if (count == 8)
-        while (HasFlag(p, cfDigit)) ++p;
-    const char* digitsEnd = p;
+    if (HasFlag(p, cfFloatRun | cfSuffix)) return ScanFloat();
+    FKind = TTokenKind::tkInteger;
+    FTokenEnd = p;
+    FPos = p;
+    // A "-" alone has no value.
+    FSmallInteger = count != 0;
+    if (count == 0) return;
+    const std::uint64_t value = DigitsValue(word, count);
+    FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
+}
+
+// A number whose first eight bytes behind any "-" are digits.
+void TTextTokenizer::ScanLongNumber(const char* digits, bool negative) {
+    const char* p = digits + 8;
+    while (HasFlag(p, cfDigit)) ++p;
     if (HasFlag(p, cfFloatRun | cfSuffix)) return ScanFloat();
     FKind = TTokenKind::tkInteger;
     FTokenEnd = p;
     FPos = p;
     // Only a small integer's value is taken here.
-    FSmallInteger = digitsEnd != digits && digitsEnd - digits <= 18;
+    FSmallInteger = p - digits <= 18;
     if (!FSmallInteger) return;
-    std::uint64_t value = DigitsValue(word, count);
-    for (const char* q = digits + count; q != digitsEnd; ++q) value = value * 10 + static_cast<std::uint64_t>(*q - '0');
+    std::uint64_t value = 0;
+    for (const char* q = digits; q != p; ++q) value = value * 10 + static_cast<std::uint64_t>(*q - '0');
     FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
 }
 

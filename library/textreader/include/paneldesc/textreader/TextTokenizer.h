@@ -115,7 +115,8 @@ private:
     bool Refill();
     void SkipBlanks();
     void ScanToken();
-    void ScanIdentifierRest(const char* p);
+    // Out of line, so that the common tokens need no stack frame.
+    [[gnu::noinline]] void ScanIdentifierRest(const char* p);
     void ScanRareToken(std::uint8_t charClass);
     void NextBehindWindow();
     const char* BlanksEnd(const char* p) const;
@@ -123,6 +124,7 @@ private:
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
+    void ScanLongNumber(const char* digits, bool negative);
     void ScanFloat();
     void ScanString();
     const char* ScanNarrowPieces(const char* p, char* start);
