@@ -159,6 +159,7 @@ private:
     void ParseFloat();
     void ParseString();
     void ParseSet();
+    void EndSet();
     void WriteSetMember();
     void ParseBinary();
     // A template, so that each check is a direct test of the token rather than a call through the table.
@@ -422,12 +423,23 @@ void TTextParser::ParseSet() {
     if (!FTokens.IsSymbol(']')) {
         for (;;) {
             WriteSetMember();
+            // Mostly the "," or "]" stands directly behind the member: it is passed without a token of its own.
+            if (FTokens.SkipSymbolBehind(',')) {
+                FTokens.Next();
+                continue;
+            }
+            if (FTokens.SkipSymbolBehind(']')) return EndSet();
             FTokens.Next();
             if (FTokens.IsSymbol(']')) break;
             Expect<TExpected::Comma>();
             FTokens.Next();
         }
     }
+    EndSet();
+}
+
+// Behind the "]": the empty name that ends the set's members, and the next token.
+void TTextParser::EndSet() {
     FWriter.WriteShortString({});
     FTokens.Next();
 }

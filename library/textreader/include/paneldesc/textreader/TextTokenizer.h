@@ -99,6 +99,13 @@ public:
         FPos = p + 1;
         return true;
     }
+    // When the symbol stands directly behind the current token, moves behind it without making it the current
+    // token, and returns true; the window stays as it is.
+    bool SkipSymbolBehind(char symbol) {
+        if (*FPos != symbol) return false;
+        ++FPos;
+        return true;
+    }
     // A "." stands directly behind the current token.
     bool DotFollows() const { return *FPos == '.'; }
     // After a "{" token: appends the bytes of the hexadecimal pairs up to "}", then moves on behind it.
