@@ -413,7 +413,15 @@ void TTextParser::ParseString() {
         FTokens.NextStringPiece();
         Expect<TExpected::String>();
     }
-    WriteJoinedString(FWriter, FTokens.StringText(), FTokens.StringUnits(), FTokens.StringHasSurrogates());
+    const std::string_view text = FTokens.StringText();
+    // Most strings are a few ASCII characters (as many bytes as units), written as a short string by one move.
+    if (text.size() == FTokens.StringUnits() && text.size() - 1 < TBinaryWriter::ShortReadAhead) {
+        FWriter.Reserve(1 + 1 + TBinaryWriter::ShortReadAhead);
+        FWriter.PutValueType(TValueType::vaString);
+        FWriter.PutShortStringReadAhead(text);
+    } else {
+        WriteJoinedString(FWriter, text, FTokens.StringUnits(), FTokens.StringHasSurrogates());
+    }
     FTokens.Next();
 }
 

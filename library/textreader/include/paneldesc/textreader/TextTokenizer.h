@@ -70,6 +70,8 @@ public:
     // alone as its own three-byte sequence; their number of UTF-16 units; whether such a surrogate code is among
     // them. After NextStringPiece, those of every string token since the last other Next.
     std::string_view StringText() const { return {FText.get(), FTextSize}; }
+    // TextReadAhead bytes may be read from the start of StringText() whatever its length: room for a run stored
+    // whole stands behind it.
     std::size_t StringUnits() const { return FStringUnits; }
     bool StringHasSurrogates() const { return FStringSurrogates; }
 
@@ -151,7 +153,7 @@ private:
     // token be read in whole blocks.
     static constexpr std::size_t RunPadding = 16;
     static constexpr std::size_t WindowPadding = 128;
-    static_assert(WindowPadding >= TextReadAhead);
+    static_assert(WindowPadding >= TextReadAhead && RunPadding >= TextReadAhead);
     char FWindow[WindowSize + 1 + WindowPadding] = {};
     // The next byte to read; the end of the usable part (behind its last line feed), where a 0 stands in for the
     // byte saved in FSavedByte; the end of the bytes read into the window.
