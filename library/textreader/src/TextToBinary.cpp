@@ -358,7 +358,15 @@ void TTextParser::ParseSymbolValue() {
 void TTextParser::ParseIdentifierValue() {
     // The name stays in the window unless dotted parts follow.
     std::string_view name = FTokens.Text();
-    if (FTokens.DotFollows()) {
+    const bool dotted = FTokens.DotFollows();
+    // Most identifiers stand alone, longer than any fixed word and short: written from the window by one move.
+    if (!dotted && name.size() > MaxFixedWordLength && name.size() <= TBinaryWriter::ShortReadAhead) {
+        FWriter.Reserve(1 + 1 + TBinaryWriter::ShortReadAhead);
+        FWriter.PutValueType(TValueType::vaIdent);
+        FWriter.PutShortStringReadAhead(name);
+        return FTokens.Next();
+    }
+    if (dotted) {
         FName = name;
         while (FTokens.AppendDottedPart(FName)) {
         }
