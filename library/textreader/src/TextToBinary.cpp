@@ -12,7 +12,9 @@
 #include "paneldesc/core/Stream.h"
 #include "paneldesc/core/Unicode.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -178,7 +180,23 @@ private:
     TFrame& Frame() { return FFramesEnd[-1]; }
     bool NoFrame() const { return FFramesEnd == FFrames; }
     std::string FName;
-    std::string FClassName;
+    // The names of an object's header, kept while the tokens behind them are read: as much of each as a cut name
+    // needs, its first 256 bytes, copied by one move when short.
+    struct THeaderName {
+        char Bytes[MaxShortString + 1];
+        std::size_t Size = 0;
+        void Assign(std::string_view text) {
+            static_assert(sizeof Bytes >= TTextTokenizer::TextReadAhead);
+            Size = std::min(text.size(), sizeof Bytes);
+            if (Size <= TTextTokenizer::TextReadAhead)
+                std::memcpy(Bytes, text.data(), TTextTokenizer::TextReadAhead);
+            else
+                std::memcpy(Bytes, text.data(), Size);
+        }
+        std::string_view View() const { return {Bytes, Size}; }
+    };
+    THeaderName FObjectName;
+    THeaderName FClassName;
     std::string FBytes;
 };
 
@@ -233,21 +251,28 @@ void TTextParser::Fail(TExpected what) const {
 }
 
 void TTextParser::BeginObject() {
-    Expect<TExpected::Object>();
-    std::uint8_t flags = FTokens.IsWord("inherited") ? ffInherited : FTokens.IsWord("inline") ? ffInline : 0;
+    std::uint8_t flags = 0;
+    if (!FTokens.IsWord("object")) {
+        if (FTokens.IsWord("inherited"))
+            flags = ffInherited;
+        else if (FTokens.IsWord("inline"))
+            flags = ffInline;
+        else
+            Fail(TExpected::Object);
+    }
     Open(TFrame::Properties);
     FTokens.Next();
     Expect<TExpected::Identifier>();
-    FName = FTokens.Text();
+    FObjectName.Assign(FTokens.Text());
     FTokens.Next();
     if (FTokens.IsSymbol(':')) {
         FTokens.Next();
         Expect<TExpected::Identifier>();
-        FClassName = FTokens.Text();
+        FClassName.Assign(FTokens.Text());
         FTokens.Next();
     } else {
-        FClassName.swap(FName);
-        FName.clear();
+        FClassName = FObjectName;
+        FObjectName.Size = 0;
     }
     std::int32_t childPosition = 0;
     if (FTokens.IsSymbol('[')) {
@@ -255,7 +280,7 @@ void TTextParser::BeginObject() {
         // A negative child position is dropped.
         if (childPosition >= 0) flags |= ffChildPos;
     }
-    FWriter.WritePrefixAndHeader(flags, childPosition, CutName(FClassName), CutName(FName));
+    FWriter.WritePrefixAndHeader(flags, childPosition, CutName(FClassName.View()), CutName(FObjectName.View()));
 }
 
 void TTextParser::BeginItem() {
