@@ -20,8 +20,8 @@ std::size_t WalkTokens(TStream& source) {
         if (tokens.IsSymbol('{')) {
             bytes.clear();
             tokens.ReadBinary(bytes);
-        } else if (tokens.Kind() == TTokenKind::tkIdentifier && tokens.SkipEqualsOnLine()) {
-            tokens.NextValue();
+        } else if (const char* value = tokens.Kind() == TTokenKind::tkIdentifier ? tokens.EqualsOnLine() : nullptr) {
+            tokens.NextValueFrom(value);
         } else {
             tokens.Next();
         }

@@ -310,11 +310,11 @@ std::int32_t TTextParser::ReadBracketedInteger() {
 void TTextParser::ParseProperty() {
     Expect<TExpected::Identifier>();
     std::string_view name = FTokens.Text();
-    if (FTokens.SkipEqualsOnLine()) {
+    if (const char* value = FTokens.EqualsOnLine()) {
         // The window has stayed, so the name is written from it; the room is made once for it and its value.
         FWriter.Reserve(TBinaryWriter::PropertyRoom);
         FWriter.PutShortStringReadAhead(CutName(name));
-        FTokens.NextValue();
+        FTokens.NextValueFrom(value);
         return ParseValue();
     }
     ParseLongProperty();

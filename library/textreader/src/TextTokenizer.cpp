@@ -453,15 +453,18 @@ void TTextTokenizer::NextBehindWindow() {
 
 // The same scan as Next, in a place of its own: where a value begins, the kinds of token alternate in another way
 // than where a name begins, and each place keeps its own branch history.
-void TTextTokenizer::NextValue() {
+void TTextTokenizer::NextValueFrom(const char* p) {
     // Mostly one space stands between "=" and the value.
-    if (FPos[0] == ' ' && ByteOf(FPos + 1) > ' ') {
-        ++FPos;
-    } else if (ByteOf(FPos) <= ' ') {
-        FPos = BlanksEnd(FPos);
-        if (*FPos == 0) [[unlikely]]
+    if (p[0] == ' ' && ByteOf(p + 1) > ' ') {
+        ++p;
+    } else if (ByteOf(p) <= ' ') {
+        p = BlanksEnd(p);
+        if (*p == 0) [[unlikely]] {
+            FPos = p;
             return NextBehindWindow();
+        }
     }
+    FPos = p;
     ScanToken();
 }
 

@@ -78,7 +78,10 @@ public:
     // Moves on to the next token; at the end of the text the token stays the end of the text.
     void Next();
     // Next, where a value is to begin.
-    void NextValue();
+    void NextValue() { NextValueFrom(FPos); }
+    // NextValue from a place that EqualsOnLine gave: passed on in a register, so that the value's scan need not
+    // wait for the place to be stored and loaded again.
+    void NextValueFrom(const char* place);
     // Behind a string token: when "+" is the next token, moves behind it and returns true. Either way the blanks
     // before the next token are passed, and the current token stays the string.
     bool SkipPlus();
@@ -87,19 +90,14 @@ public:
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
-    // When the next token is "=" behind nothing but spaces and tabs on this line, moves behind it without making
-    // it the current token, and returns true; the window stays as it is.
-    bool SkipEqualsOnLine() {
+    // When the next token is "=" behind nothing but spaces and tabs on this line, the place behind it, else
+    // nullptr; the tokenizer does not move, and the window stays as it is until NextValueFrom that place.
+    const char* EqualsOnLine() const {
         // Mostly one space stands before it.
-        if (FPos[0] == ' ' && FPos[1] == '=') {
-            FPos += 2;
-            return true;
-        }
+        if (FPos[0] == ' ' && FPos[1] == '=') return FPos + 2;
         const char* p = FPos;
         while (*p == ' ' || *p == '\t') ++p;
-        if (*p != '=') return false;
-        FPos = p + 1;
-        return true;
+        return *p == '=' ? p + 1 : nullptr;
     }
     // When the symbol stands directly behind the current token, moves behind it without making it the current
     // token, and returns true; the window stays as it is.
