@@ -164,6 +164,12 @@ private:
     void EndSet();
     void WriteSetMember();
     void ParseBinary();
+    // A kind and a short string of at most ShortReadAhead bytes, from memory readable ahead of them.
+    void WriteShortValue(TValueType kind, std::string_view bytes) {
+        FWriter.Reserve(1 + 1 + TBinaryWriter::ShortReadAhead);
+        FWriter.PutValueType(kind);
+        FWriter.PutShortStringReadAhead(bytes);
+    }
     // A template, so that each check is a direct test of the token rather than a call through the table.
     template <TExpected What> void Expect() {
         constexpr auto matches = ExpectationOf(What).Matches;
@@ -386,9 +392,7 @@ void TTextParser::ParseIdentifierValue() {
     const bool dotted = FTokens.DotFollows();
     // Most identifiers stand alone, longer than any fixed word and short: written from the window by one move.
     if (!dotted && name.size() > MaxFixedWordLength && name.size() <= TBinaryWriter::ShortReadAhead) {
-        FWriter.Reserve(1 + 1 + TBinaryWriter::ShortReadAhead);
-        FWriter.PutValueType(TValueType::vaIdent);
-        FWriter.PutShortStringReadAhead(name);
+        WriteShortValue(TValueType::vaIdent, name);
         return FTokens.Next();
     }
     if (dotted) {
@@ -449,9 +453,7 @@ void TTextParser::ParseString() {
     const std::string_view text = FTokens.StringText();
     // Most strings are a few ASCII characters (as many bytes as units), written as a short string by one move.
     if (text.size() == FTokens.StringUnits() && text.size() - 1 < TBinaryWriter::ShortReadAhead) {
-        FWriter.Reserve(1 + 1 + TBinaryWriter::ShortReadAhead);
-        FWriter.PutValueType(TValueType::vaString);
-        FWriter.PutShortStringReadAhead(text);
+        WriteShortValue(TValueType::vaString, text);
     } else {
         WriteJoinedString(FWriter, text, FTokens.StringUnits(), FTokens.StringHasSurrogates());
     }
