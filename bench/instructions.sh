@@ -14,11 +14,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # benchmark name without its document, and the function that holds one pass of it (not the set-up's conversions)
+# (the pattern of the tokens floor ends in "(", as the name of the template that runs it holds "WalkTokens" too, and
+# entering that would toggle the count off again inside it)
 passes=(
     "write/ours *PassBinaryToText*" "write/rapidjson *PassRapidJsonWriter*" "write/nlohmann *PassNlohmannDump*"
     "read/ours *PassTextToBinary*" "read/rapidjson-sax *PassRapidJsonSax*" "read/rapidjson-dom *PassRapidJsonDom*"
     "read/rapidjson-sax-exact *PassRapidJsonSax*" "read/rapidjson-dom-exact *PassRapidJsonDom*"
-    "read/nlohmann *PassNlohmannParse*" "read/simdjson-dom *PassSimdJsonDom*" "floor/tokens *WalkTokens*"
+    "read/nlohmann *PassNlohmannParse*" "read/simdjson-dom *PassSimdJsonDom*" "floor/tokens *WalkTokens(*"
 )
 "$program" --benchmark_list_tests >"$work/list"
 printf '| benchmark | instructions of one pass |\n|---|---:|\n'
