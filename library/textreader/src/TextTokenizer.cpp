@@ -468,6 +468,19 @@ void TTextTokenizer::NextValueFrom(const char* p) {
     ScanToken();
 }
 
+// Behind a number's digits: where a floating number goes on, scans it and returns false; else the token is an
+// integer that ends here.
+inline bool TTextTokenizer::EndInteger(const char* end) {
+    if (HasFlag(end, cfFloatRun | cfSuffix)) {
+        ScanFloat();
+        return false;
+    }
+    FKind = TTokenKind::tkInteger;
+    FTokenEnd = end;
+    FPos = end;
+    return true;
+}
+
 void TTextTokenizer::ScanNumber() {
     bool negative = *FPos == '-';
     const char* digits = FPos + (negative ? 1 : 0);
@@ -475,11 +488,7 @@ void TTextTokenizer::ScanNumber() {
     const int count = LeadingDigits(word);
     if (count == 8) [[unlikely]]
         return ScanLongNumber(digits, negative);
-    const char* p = digits + count;
-    if (HasFlag(p, cfFloatRun | cfSuffix)) return ScanFloat();
-    FKind = TTokenKind::tkInteger;
-    FTokenEnd = p;
-    FPos = p;
+    if (!EndInteger(digits + count)) return;
     // A "-" alone has no value.
     FSmallInteger = count != 0;
     if (count == 0) return;
@@ -491,10 +500,7 @@ void TTextTokenizer::ScanNumber() {
 void TTextTokenizer::ScanLongNumber(const char* digits, bool negative) {
     const char* p = digits + 8;
     while (HasFlag(p, cfDigit)) ++p;
-    if (HasFlag(p, cfFloatRun | cfSuffix)) return ScanFloat();
-    FKind = TTokenKind::tkInteger;
-    FTokenEnd = p;
-    FPos = p;
+    if (!EndInteger(p)) return;
     // Only a small integer's value is taken here.
     FSmallInteger = p - digits <= 18;
     if (!FSmallInteger) return;

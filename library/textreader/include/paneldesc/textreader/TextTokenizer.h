@@ -132,6 +132,7 @@ private:
     bool StartsIdentifier(const char* p) const;
     void ScanNumber();
     void ScanLongNumber(const char* digits, bool negative);
+    bool EndInteger(const char* end);
     void ScanFloat();
     void ScanString();
     const char* ScanNarrowPieces(const char* p, char* start);
