@@ -1,8 +1,10 @@
 // The string layout in blocks at the AVX-512 level: UTF-8 decoded 32 bytes at a time into units, each place
 // classified at once and the units of the places where characters begin packed together, and each line of units
-// laid out at once, the bytes of every unit's text packed together eight units at a time.
+// laid out at once, the bytes of every unit's text packed together eight units at a time. A string checked as
+// well-formed as a whole, as most are, is decoded from its lead bytes alone; any other is checked block by block.
 #include "paneldesc/textwriter/BlockLayout.h"
 
+#include "paneldesc/core/Utf8BlockErrors.h"
 #include "paneldesc/textwriter/PieceLayout.h"
 #include "paneldesc/textwriter/StringLines.h"
 #include "paneldesc/textwriter/Utf8Units.h"
@@ -41,6 +43,30 @@ PANELDESC_TARGET_AVX512 inline std::uint32_t NarrowSecond(__m256i first, __m256i
     const __mmask32 leads = _mm256_cmpeq_epi8_mask(first, Bytes32(b));
     return _mm256_mask_cmplt_epu8_mask(leads, second, Bytes32(from)) |
            _mm256_mask_cmpge_epu8_mask(leads, second, Bytes32(to));
+}
+
+// The unit that a character would have if it began at each of the 32 places from s, by the lead bytes of two, three
+// and four bytes among them; the place behind a lead byte of four holds its low surrogate.
+PANELDESC_TARGET_AVX512 inline __m512i UnitsAt(const unsigned char* s, std::uint32_t two, std::uint32_t three,
+                                               std::uint32_t fours) {
+    const __m512i b0 = Widen(s);
+    const __m512i c1 = _mm512_and_si512(Widen(s + 1), _mm512_set1_epi16(0x3F));
+    const __m512i c2 = _mm512_and_si512(Widen(s + 2), _mm512_set1_epi16(0x3F));
+    const __m512i tail = _mm512_or_si512(_mm512_slli_epi16(c1, 6), c2);
+    const __m512i value2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), c1);
+    const __m512i value3 = _mm512_or_si512(_mm512_slli_epi16(b0, 12), tail);
+    // A character of four bytes, c: D800 + ((c - 10000) >> 10) at its lead byte, DC00 + (c & 3FF) at the next one.
+    const __m512i high =
+        _mm512_add_epi16(_mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(7)), 8),
+                                         _mm512_or_si512(_mm512_slli_epi16(c1, 2), _mm512_srli_epi16(c2, 4))),
+                         _mm512_set1_epi16(static_cast<short>(0xD7C0)));
+    const __m512i low = _mm512_or_si512(_mm512_and_si512(tail, _mm512_set1_epi16(0x3FF)),
+                                        _mm512_set1_epi16(static_cast<short>(0xDC00)));
+    __m512i units = _mm512_mask_mov_epi16(b0, two, value2);
+    units = _mm512_mask_mov_epi16(units, three, value3);
+    units = _mm512_mask_mov_epi16(units, fours, high);
+    units = _mm512_mask_mov_epi16(units, fours << 1, low);
+    return units;
 }
 
 // The 32 bytes of a block are classified at once; a well-formed block (each continuation byte claimed by the
@@ -83,32 +109,55 @@ PANELDESC_TARGET_AVX512 inline bool DecodeVector(const unsigned char* s, const u
                             (continuation & inBlock & ~claimed) == 0 && taken <= left;
     if (!wellFormed) return false;
 
-    const __m512i b0 = Widen(s);
-    const __m512i c1 = _mm512_and_si512(Widen(s + 1), _mm512_set1_epi16(0x3F));
-    const __m512i c2 = _mm512_and_si512(Widen(s + 2), _mm512_set1_epi16(0x3F));
-    const __m512i tail = _mm512_or_si512(_mm512_slli_epi16(c1, 6), c2);
-    const __m512i value2 = _mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), c1);
-    const __m512i value3 = _mm512_or_si512(_mm512_slli_epi16(b0, 12), tail);
-    // A character of four bytes, c: D800 + ((c - 10000) >> 10) at its lead byte, DC00 + (c & 3FF) at the next one.
-    const __m512i high =
-        _mm512_add_epi16(_mm512_or_si512(_mm512_slli_epi16(_mm512_and_si512(b0, _mm512_set1_epi16(7)), 8),
-                                         _mm512_or_si512(_mm512_slli_epi16(c1, 2), _mm512_srli_epi16(c2, 4))),
-                         _mm512_set1_epi16(static_cast<short>(0xD7C0)));
-    const __m512i low = _mm512_or_si512(_mm512_and_si512(tail, _mm512_set1_epi16(0x3FF)),
-                                        _mm512_set1_epi16(static_cast<short>(0xDC00)));
-    __m512i units = _mm512_mask_mov_epi16(b0, two, value2);
-    units = _mm512_mask_mov_epi16(units, three, value3);
-    units = _mm512_mask_mov_epi16(units, fours, high);
-    units = _mm512_mask_mov_epi16(units, fours << 1, low);
+    const __m512i units = UnitsAt(s, two, three, fours);
     const std::uint32_t kept = begins | fours << 1;
     block = {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)), taken};
     return true;
 }
 
+// A block of a string known to be well-formed: its lead bytes alone tell where characters begin, and it takes
+// every character that begins in it, but a character of four bytes at the last place.
+PANELDESC_TARGET_AVX512 inline TBlockUnits DecodeWellFormed(const unsigned char* s, const unsigned char* end) {
+    const std::size_t left = static_cast<std::size_t>(end - s);
+    const __m512i bytes = _mm512_loadu_si512(s);
+    const __m256i first = _mm512_castsi512_si256(bytes);
+    // ASCII and lead bytes: above 0xBF as signed bytes.
+    const std::uint64_t leads = _mm512_cmpgt_epi8_mask(bytes, _mm512_set1_epi8(-65));
+    const std::uint32_t four = InRange(first, 0xF0, 5);
+    std::uint32_t inBlock = static_cast<std::uint32_t>(_bzhi_u64(~std::uint64_t(0), std::min<std::size_t>(left, 32)));
+    std::size_t taken = left;
+    if (left > 32) {
+        if (four >> 31) {
+            inBlock = 0x7FFFFFFFu;
+            taken = 31;
+        } else {
+            // The last character's continuation bytes behind the block; only bytes of the string count.
+            const int behind = std::countr_zero(static_cast<std::uint32_t>(leads >> 32));
+            taken = std::min<std::size_t>(left, 32 + static_cast<std::size_t>(behind));
+        }
+    }
+    const std::uint32_t fours = four & inBlock;
+    const __m512i units = UnitsAt(s, InRange(first, 0xC0, 0x20), InRange(first, 0xE0, 0x10), fours);
+    const std::uint32_t kept = (static_cast<std::uint32_t>(leads) & inBlock) | fours << 1;
+    return {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)), taken};
+}
+
+// A block of a string that is known to be well-formed, or of one that may not be.
+template <bool WellFormed>
+PANELDESC_TARGET_AVX512 inline bool DecodeAny(const unsigned char* s, const unsigned char* end, TBlockUnits& block) {
+    if constexpr (WellFormed) {
+        block = DecodeWellFormed(s, end);
+        return true;
+    } else {
+        return DecodeVector(s, end, block);
+    }
+}
+
+template <bool WellFormed>
 PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s, const unsigned char* end,
                                                          char16_t* u) {
     TBlockUnits block;
-    if (!DecodeVector(s, end, block)) return DecodeUtf8Characters(s, end, u);
+    if (!DecodeAny<WellFormed>(s, end, block)) return DecodeUtf8Characters(s, end, u);
     _mm512_storeu_si512(u, block.Units);
     return {s + block.Taken, u + block.Count};
 }
@@ -116,6 +165,20 @@ PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s,
 // The lowest count bits, all 64 from count 64 up.
 inline std::uint64_t LowBits(std::size_t count) {
     return count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1;
+}
+
+// Whether the bytes from s to end are well-formed UTF-8; no byte outside them is read.
+PANELDESC_TARGET_AVX512 inline bool IsWellFormed(const unsigned char* s, const unsigned char* end) {
+    const std::size_t count = static_cast<std::size_t>(end - s);
+    __m512i errors = _mm512_setzero_si512();
+    __m512i before = _mm512_setzero_si512();
+    // The 0 bytes of a block behind the end find a sequence that the end cuts.
+    for (std::size_t i = 0; i < count + 3; i += 64) {
+        const __m512i v = _mm512_maskz_loadu_epi8(i < count ? LowBits(count - i) : 0, s + i);
+        errors = _mm512_or_si512(errors, Utf8ErrorsAvx512(v, before));
+        before = v;
+    }
+    return _mm512_test_epi8_mask(errors, errors) == 0;
 }
 
 PANELDESC_TARGET_AVX512 inline __m512i Words(int w) { return _mm512_set1_epi16(static_cast<short>(w)); }
@@ -243,17 +306,18 @@ constexpr std::size_t ChunkUnits = 512;
 
 // UTF-8 decoded block by block into units, a chunk at a time, and the lines of each chunk laid out; a string of
 // one or two well-formed blocks goes from the decoder's vectors straight to its line.
+template <bool WellFormed>
 PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const unsigned char* s,
                                                        const unsigned char* end, int level) {
     TStringLines lines(out, level, LineRoom);
     TBlockUnits first;
-    if (static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes && DecodeVector(s, end, first)) {
+    if (static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes && DecodeAny<WellFormed>(s, end, first)) {
         if (s + first.Taken == end) {
             lines.Finish(LayoutLine(lines.Line(), first.Units, _mm512_setzero_si512(), first.Count));
             return;
         }
         TBlockUnits second;
-        if (DecodeVector(s + first.Taken, end, second) && s + first.Taken + second.Taken == end) {
+        if (DecodeAny<WellFormed>(s + first.Taken, end, second) && s + first.Taken + second.Taken == end) {
             // The units of the second block behind those of the first, across the two halves of the line.
             const __m512i places = _mm512_load_si512(WordPlaces);
             const __m512i shifted = _mm512_add_epi16(places, Words(32 - static_cast<int>(first.Count)));
@@ -270,7 +334,7 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
     bool firstLine = true;
     for (;;) {
         while (count < ChunkUnits && s < end) {
-            const TDecodedBlock decoded = DecodeBlock(s, end, staged + count);
+            const TDecodedBlock decoded = DecodeBlock<WellFormed>(s, end, staged + count);
             s = decoded.Bytes;
             count = static_cast<std::size_t>(decoded.Units - staged);
         }
@@ -301,7 +365,11 @@ PANELDESC_TARGET_AVX512 void LayoutUtf8BlocksAvx512(TTextBuffer& out, const unsi
         LayoutUtf8Pieces(out, s, end, level);
         return;
     }
-    LayoutDecodedLines(out, s, end, level);
+    // A well-formed string, as most are, is checked once and not again block by block.
+    if (IsWellFormed(s, end))
+        LayoutDecodedLines<true>(out, s, end, level);
+    else
+        LayoutDecodedLines<false>(out, s, end, level);
 }
 
 PANELDESC_TARGET_AVX512 void LayoutUnitLinesAvx512(TTextBuffer& out, const char16_t* units, std::size_t count,
