@@ -154,41 +154,45 @@ TEST(TextLayout, BytesBehindTheStringChangeNothing) {
     }
 }
 
-// Pieces that give every kind of unit and sequence, and ill-formed bytes, in random order and length.
-std::string RandomUtf8(std::mt19937& random) {
-    static const char* const pieces[] = {"a",
-                                         "Panel ",
-                                         " ",
-                                         "'",
-                                         "\r\n",
-                                         "\t",
-                                         "\x7F",
-                                         "caf\xC3\xA9",
-                                         "\xC3\x9C",
-                                         "\xE4\xBF\x9D",
-                                         "\xE8\xAA\xAD\xE3\x81\xBF",
-                                         "\xEF\xBF\xBD",
-                                         "\xF0\x9F\x98\x80",
-                                         "\xF4\x8F\xBF\xBF",
-                                         "\xED\x9F\xBF",
-                                         "\xEE\x80\x80",
-                                         "\x80",
-                                         "\xBF",
-                                         "\xC0\xAF",
-                                         "\xC1",
-                                         "\xE0\x80\x80",
-                                         "\xE0\xA0\x80",
-                                         "\xED\xA0\x80",
-                                         "\xF0\x80\x80\x80",
-                                         "\xF5",
-                                         "\xFF",
-                                         "\xE3\x81",
-                                         "\xF0\x9F\x98",
-                                         "0123456789abcdef",
-                                         "the panel's"};
+// Pieces that give every kind of unit and sequence, then ill-formed bytes.
+const char* const Utf8Pieces[] = {"a",
+                                  "Panel ",
+                                  " ",
+                                  "'",
+                                  "\r\n",
+                                  "\t",
+                                  "\x7F",
+                                  "caf\xC3\xA9",
+                                  "\xC3\x9C",
+                                  "\xE4\xBF\x9D",
+                                  "\xE8\xAA\xAD\xE3\x81\xBF",
+                                  "\xEF\xBF\xBD",
+                                  "\xF0\x9F\x98\x80",
+                                  "\xF4\x8F\xBF\xBF",
+                                  "\xED\x9F\xBF",
+                                  "\xEE\x80\x80",
+                                  "0123456789abcdef",
+                                  "the panel's",
+                                  "\x80",
+                                  "\xBF",
+                                  "\xC0\xAF",
+                                  "\xC1",
+                                  "\xE0\x80\x80",
+                                  "\xE0\xA0\x80",
+                                  "\xED\xA0\x80",
+                                  "\xF0\x80\x80\x80",
+                                  "\xF5",
+                                  "\xFF",
+                                  "\xE3\x81",
+                                  "\xF0\x9F\x98"};
+constexpr std::size_t WellFormedPieces = 18;
+
+// The pieces in random order and length, only the well-formed ones if asked.
+std::string RandomUtf8(std::mt19937& random, bool wellFormed = false) {
+    const std::size_t pieces = wellFormed ? WellFormedPieces : std::size(Utf8Pieces);
     std::size_t length = random() % 4 == 0 ? random() % 400 : random() % 70;
     std::string text;
-    while (text.size() < length) text += pieces[random() % std::size(pieces)];
+    while (text.size() < length) text += Utf8Pieces[random() % pieces];
     return text;
 }
 
@@ -200,6 +204,35 @@ TEST(TextLayout, RandomUtf8StringsMatchTheReferenceLayout) {
         SCOPED_TRACE(testing::Message() << "string " << i);
         ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, level, static_cast<char>(random())),
                   ReferenceLayout(ReferenceUtf8ToUtf16(bytes), level));
+    }
+}
+
+// Most strings are well-formed, and are decoded on a path of their own.
+TEST(TextLayout, RandomWellFormedStringsMatchTheReferenceLayout) {
+    std::mt19937 random(20261221);
+    for (int i = 0; i < 10000; ++i) {
+        std::string bytes = RandomUtf8(random, true);
+        int level = static_cast<int>(random() % 4);
+        SCOPED_TRACE(testing::Message() << "string " << i);
+        ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, level, static_cast<char>(random())),
+                  ReferenceLayout(ReferenceUtf8ToUtf16(bytes), level));
+    }
+}
+
+// A well-formed string is decoded in blocks of fixed places; a character of two, three or four bytes at each place
+// of the first blocks, after ASCII or after other such characters, ends a block or spans two.
+TEST(TextLayout, CharactersAtEveryPlaceOfTheBlocks) {
+    for (const char* character : {"\xC3\xA9", "\xE8\xAA\xAD", "\xF0\x9F\x98\x80"}) {
+        for (const char* filler : {"a", "\xE4\xBF\x9D", "'"}) {
+            for (std::size_t before = 0; before < 100; ++before) {
+                std::string bytes;
+                while (bytes.size() < before) bytes += filler;
+                bytes += character;
+                bytes += "tail text";
+                SCOPED_TRACE(testing::Message() << bytes.size() << " bytes, filler " << filler);
+                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 0));
+            }
+        }
     }
 }
 

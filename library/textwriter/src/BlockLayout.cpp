@@ -46,9 +46,9 @@ PANELDESC_TARGET_AVX512 inline std::uint32_t NarrowSecond(__m256i first, __m256i
 }
 
 // The unit that a character would have if it began at each of the 32 places from s, by the lead bytes of two, three
-// and four bytes among them; the place behind a lead byte of four holds its low surrogate.
+// and four bytes among them; the places of lows, each behind a lead byte of four, hold its low surrogate.
 PANELDESC_TARGET_AVX512 inline __m512i UnitsAt(const unsigned char* s, std::uint32_t two, std::uint32_t three,
-                                               std::uint32_t fours) {
+                                               std::uint32_t fours, std::uint32_t lows) {
     const __m512i b0 = Widen(s);
     const __m512i c1 = _mm512_and_si512(Widen(s + 1), _mm512_set1_epi16(0x3F));
     const __m512i c2 = _mm512_and_si512(Widen(s + 2), _mm512_set1_epi16(0x3F));
@@ -65,7 +65,7 @@ PANELDESC_TARGET_AVX512 inline __m512i UnitsAt(const unsigned char* s, std::uint
     __m512i units = _mm512_mask_mov_epi16(b0, two, value2);
     units = _mm512_mask_mov_epi16(units, three, value3);
     units = _mm512_mask_mov_epi16(units, fours, high);
-    units = _mm512_mask_mov_epi16(units, fours << 1, low);
+    units = _mm512_mask_mov_epi16(units, lows, low);
     return units;
 }
 
@@ -109,55 +109,47 @@ PANELDESC_TARGET_AVX512 inline bool DecodeVector(const unsigned char* s, const u
                             (continuation & inBlock & ~claimed) == 0 && taken <= left;
     if (!wellFormed) return false;
 
-    const __m512i units = UnitsAt(s, two, three, fours);
+    const __m512i units = UnitsAt(s, two, three, fours, fours << 1);
     const std::uint32_t kept = begins | fours << 1;
     block = {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)), taken};
     return true;
 }
 
-// A block of a string known to be well-formed: its lead bytes alone tell where characters begin, and it takes
-// every character that begins in it, but a character of four bytes at the last place.
-PANELDESC_TARGET_AVX512 inline TBlockUnits DecodeWellFormed(const unsigned char* s, const unsigned char* end) {
-    const std::size_t left = static_cast<std::size_t>(end - s);
-    const __m512i bytes = _mm512_loadu_si512(s);
-    const __m256i first = _mm512_castsi512_si256(bytes);
+// A block of a well-formed string, 32 bytes from the last one or the string's start: its lead bytes alone tell where
+// characters begin, and each character whose lead byte stands in the block is taken whole, its bytes read behind the
+// block as far as they go. So each block is found without the one before it. Only the low surrogate of a character
+// of four bytes whose lead byte stands last in the block before falls outside that block's units; it comes first.
+PANELDESC_TARGET_AVX512 inline TBlockUnits DecodeWellFormed(const unsigned char* s, const unsigned char* start,
+                                                            const unsigned char* end) {
+    const std::size_t left = std::min<std::size_t>(static_cast<std::size_t>(end - s), 32);
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const std::uint32_t inBlock = static_cast<std::uint32_t>(_bzhi_u64(~std::uint64_t(0), left));
+    const std::uint32_t fours = InRange(first, 0xF0, 5) & inBlock;
+    const std::uint32_t lows = fours << 1 | static_cast<std::uint32_t>(s != start && s[-1] >= 0xF0);
     // ASCII and lead bytes: above 0xBF as signed bytes.
-    const std::uint64_t leads = _mm512_cmpgt_epi8_mask(bytes, _mm512_set1_epi8(-65));
-    const std::uint32_t four = InRange(first, 0xF0, 5);
-    std::uint32_t inBlock = static_cast<std::uint32_t>(_bzhi_u64(~std::uint64_t(0), std::min<std::size_t>(left, 32)));
-    std::size_t taken = left;
-    if (left > 32) {
-        if (four >> 31) {
-            inBlock = 0x7FFFFFFFu;
-            taken = 31;
-        } else {
-            // The last character's continuation bytes behind the block; only bytes of the string count.
-            const int behind = std::countr_zero(static_cast<std::uint32_t>(leads >> 32));
-            taken = std::min<std::size_t>(left, 32 + static_cast<std::size_t>(behind));
-        }
-    }
-    const std::uint32_t fours = four & inBlock;
-    const __m512i units = UnitsAt(s, InRange(first, 0xC0, 0x20), InRange(first, 0xE0, 0x10), fours);
-    const std::uint32_t kept = (static_cast<std::uint32_t>(leads) & inBlock) | fours << 1;
-    return {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)), taken};
+    const std::uint32_t kept = (_mm256_cmpgt_epi8_mask(first, _mm256_set1_epi8(-65)) & inBlock) | lows;
+    const __m512i units = UnitsAt(s, InRange(first, 0xC0, 0x20), InRange(first, 0xE0, 0x10), fours, lows);
+    return {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)), left};
 }
 
-// A block of a string that is known to be well-formed, or of one that may not be.
+// A block of a string that is known to be well-formed, or of one that may not be, which begins at start.
 template <bool WellFormed>
-PANELDESC_TARGET_AVX512 inline bool DecodeAny(const unsigned char* s, const unsigned char* end, TBlockUnits& block) {
+PANELDESC_TARGET_AVX512 inline bool DecodeAny(const unsigned char* s, const unsigned char* start,
+                                              const unsigned char* end, TBlockUnits& block) {
     if constexpr (WellFormed) {
-        block = DecodeWellFormed(s, end);
+        block = DecodeWellFormed(s, start, end);
         return true;
     } else {
+        (void)start;
         return DecodeVector(s, end, block);
     }
 }
 
 template <bool WellFormed>
-PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s, const unsigned char* end,
-                                                         char16_t* u) {
+PANELDESC_TARGET_AVX512 inline TDecodedBlock DecodeBlock(const unsigned char* s, const unsigned char* start,
+                                                         const unsigned char* end, char16_t* u) {
     TBlockUnits block;
-    if (!DecodeAny<WellFormed>(s, end, block)) return DecodeUtf8Characters(s, end, u);
+    if (!DecodeAny<WellFormed>(s, start, end, block)) return DecodeUtf8Characters(s, end, u);
     _mm512_storeu_si512(u, block.Units);
     return {s + block.Taken, u + block.Count};
 }
@@ -310,14 +302,15 @@ template <bool WellFormed>
 PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const unsigned char* s,
                                                        const unsigned char* end, int level) {
     TStringLines lines(out, level, LineRoom);
+    const unsigned char* const start = s;
     TBlockUnits first;
-    if (static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes && DecodeAny<WellFormed>(s, end, first)) {
+    if (static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes && DecodeAny<WellFormed>(s, start, end, first)) {
         if (s + first.Taken == end) {
             lines.Finish(LayoutLine(lines.Line(), first.Units, _mm512_setzero_si512(), first.Count));
             return;
         }
         TBlockUnits second;
-        if (DecodeAny<WellFormed>(s + first.Taken, end, second) && s + first.Taken + second.Taken == end) {
+        if (DecodeAny<WellFormed>(s + first.Taken, start, end, second) && s + first.Taken + second.Taken == end) {
             // The units of the second block behind those of the first, across the two halves of the line.
             const __m512i places = _mm512_load_si512(WordPlaces);
             const __m512i shifted = _mm512_add_epi16(places, Words(32 - static_cast<int>(first.Count)));
@@ -334,7 +327,7 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
     bool firstLine = true;
     for (;;) {
         while (count < ChunkUnits && s < end) {
-            const TDecodedBlock decoded = DecodeBlock<WellFormed>(s, end, staged + count);
+            const TDecodedBlock decoded = DecodeBlock<WellFormed>(s, start, end, staged + count);
             s = decoded.Bytes;
             count = static_cast<std::size_t>(decoded.Units - staged);
         }
