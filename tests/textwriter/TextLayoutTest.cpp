@@ -207,6 +207,18 @@ TEST(TextLayout, RandomUtf8StringsMatchTheReferenceLayout) {
     }
 }
 
+// A last character whose lead byte ends a block leaves the last block nothing but its continuation bytes: the
+// string ends with that character, whatever the number of its lines and of the blocks decoded at a time.
+TEST(TextLayout, ALastCharacterBegunInTheBlockBefore) {
+    for (const char* last : {"\xC3\xA9", "\xE8\xAA\xAD", "\xF0\x9F\x98\x80"}) {
+        for (std::size_t before = 20; before < 1200; ++before) {
+            const std::string bytes = std::string(before, 'a') + last;
+            SCOPED_TRACE(testing::Message() << before << " bytes before " << int(static_cast<unsigned char>(*last)));
+            ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 0), ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 0));
+        }
+    }
+}
+
 // Most strings are well-formed, and are decoded on a path of their own.
 TEST(TextLayout, RandomWellFormedStringsMatchTheReferenceLayout) {
     std::mt19937 random(20261221);

@@ -296,6 +296,14 @@ alignas(64) constexpr std::uint16_t WordPlaces[32] = {0,  1,  2,  3,  4,  5,  6,
 // of a line seldom wait for the stores of the blocks just decoded.
 constexpr std::size_t ChunkUnits = 512;
 
+// Behind the place of the last unit of the well-formed bytes from s to end (at least one): behind the last
+// character's lead byte, or behind the byte after it, which holds the low surrogate of a character of four bytes.
+inline const unsigned char* LastUnitEnd(const unsigned char* s, const unsigned char* end) {
+    const unsigned char* lead = end - 1;
+    while (lead != s && (*lead & 0xC0) == 0x80) --lead;
+    return lead + (*lead >= 0xF0 ? 2 : 1);
+}
+
 // UTF-8 decoded block by block into units, a chunk at a time, and the lines of each chunk laid out; a string of
 // one or two well-formed blocks goes from the decoder's vectors straight to its line.
 template <bool WellFormed>
@@ -303,14 +311,17 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
                                                        const unsigned char* end, int level) {
     TStringLines lines(out, level, LineRoom);
     const unsigned char* const start = s;
+    // Where the blocks that give units end: for a well-formed string, whose blocks stand at fixed places, behind
+    // the place of its last unit, as a last block may hold nothing but the rest of a character begun before it.
+    const unsigned char* const stop = WellFormed ? LastUnitEnd(s, end) : end;
     TBlockUnits first;
     if (static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes && DecodeAny<WellFormed>(s, start, end, first)) {
-        if (s + first.Taken == end) {
+        if (s + first.Taken >= stop) {
             lines.Finish(LayoutLine(lines.Line(), first.Units, _mm512_setzero_si512(), first.Count));
             return;
         }
         TBlockUnits second;
-        if (DecodeAny<WellFormed>(s + first.Taken, start, end, second) && s + first.Taken + second.Taken == end) {
+        if (DecodeAny<WellFormed>(s + first.Taken, start, end, second) && s + first.Taken + second.Taken >= stop) {
             // The units of the second block behind those of the first, across the two halves of the line.
             const __m512i places = _mm512_load_si512(WordPlaces);
             const __m512i shifted = _mm512_add_epi16(places, Words(32 - static_cast<int>(first.Count)));
@@ -326,12 +337,12 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
     std::size_t count = 0;
     bool firstLine = true;
     for (;;) {
-        while (count < ChunkUnits && s < end) {
+        while (count < ChunkUnits && s < stop) {
             const TDecodedBlock decoded = DecodeBlock<WellFormed>(s, start, end, staged + count);
             s = decoded.Bytes;
             count = static_cast<std::size_t>(decoded.Units - staged);
         }
-        const bool ends = s == end;
+        const bool ends = s >= stop;
         if (firstLine && !(ends && count <= UnitsPerLine)) lines.BeginOwnLine();
         firstLine = false;
         // Every full line that more units follow.
