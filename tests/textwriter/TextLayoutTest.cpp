@@ -196,15 +196,20 @@ std::string RandomUtf8(std::mt19937& random, bool wellFormed = false) {
     return text;
 }
 
-TEST(TextLayout, RandomUtf8StringsMatchTheReferenceLayout) {
-    std::mt19937 random(20261220);
-    for (int i = 0; i < 20000; ++i) {
-        std::string bytes = RandomUtf8(random);
+// Random strings from the pieces, each at a random level and with random bytes behind it, against the reference.
+void ExpectRandomStringsLaidOutAsTheReference(unsigned seed, int count, bool wellFormed) {
+    std::mt19937 random(seed);
+    for (int i = 0; i < count; ++i) {
+        std::string bytes = RandomUtf8(random, wellFormed);
         int level = static_cast<int>(random() % 4);
         SCOPED_TRACE(testing::Message() << "string " << i);
         ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, level, static_cast<char>(random())),
                   ReferenceLayout(ReferenceUtf8ToUtf16(bytes), level));
     }
+}
+
+TEST(TextLayout, RandomUtf8StringsMatchTheReferenceLayout) {
+    ExpectRandomStringsLaidOutAsTheReference(20261220, 20000, false);
 }
 
 // A last character whose lead byte ends a block leaves the last block nothing but its continuation bytes: the
@@ -221,14 +226,7 @@ TEST(TextLayout, ALastCharacterBegunInTheBlockBefore) {
 
 // Most strings are well-formed, and are decoded on a path of their own.
 TEST(TextLayout, RandomWellFormedStringsMatchTheReferenceLayout) {
-    std::mt19937 random(20261221);
-    for (int i = 0; i < 10000; ++i) {
-        std::string bytes = RandomUtf8(random, true);
-        int level = static_cast<int>(random() % 4);
-        SCOPED_TRACE(testing::Message() << "string " << i);
-        ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, level, static_cast<char>(random())),
-                  ReferenceLayout(ReferenceUtf8ToUtf16(bytes), level));
-    }
+    ExpectRandomStringsLaidOutAsTheReference(20261221, 10000, true);
 }
 
 // A well-formed string is decoded in blocks of fixed places; a character of two, three or four bytes at each place
