@@ -20,7 +20,8 @@ std::size_t WalkTokens(TStream& source) {
         if (tokens.IsSymbol('{')) {
             bytes.clear();
             tokens.ReadBinary(bytes);
-        } else if (const char* value = tokens.Kind() == TTokenKind::tkIdentifier ? tokens.EqualsOnLine() : nullptr) {
+        } else if (const char* value =
+                       tokens.Kind() == TTokenKind::tkIdentifier ? tokens.EqualsOnLine(tokens.Behind()) : nullptr) {
             tokens.NextValueFrom(value);
         } else {
             tokens.Next();

@@ -190,6 +190,50 @@ TEST(ConvertTextToBinary, IdentifiersAndFixedWords) {
     });
 }
 
+// Words that differ from a fixed word by a byte, a case, a length, and identifiers of each length about the ones
+// that a word of eight bytes is told by, each as the writer's own rule gives it.
+TEST(ConvertTextToBinary, OnlyTheFixedWordsAreFixedWhateverTheirCase) {
+    const std::string words[] = {"Tru",
+                                 "Truer",
+                                 "tRuE",
+                                 "True_",
+                                 "_True",
+                                 "True1",
+                                 "Fals",
+                                 "Falses",
+                                 "fAlSe",
+                                 "falsf",
+                                 "ni",
+                                 "nill",
+                                 "nIL",
+                                 "Nilx",
+                                 "nul",
+                                 "nulll",
+                                 "NuLl",
+                                 "nuLL0",
+                                 "N",
+                                 "x",
+                                 "falsef",
+                                 "FALSExy",
+                                 "TRUEabcd",
+                                 "nullnull1",
+                                 "Fa1se",
+                                 "Tr_e",
+                                 "abcdefghijklmno",
+                                 "abcdefghijklmnop",
+                                 "abcdefghijklmnopq"};
+    for (const std::string& word : words) {
+        SCOPED_TRACE(word);
+        const TValueType kind = KindOfIdentifier(word);
+        const std::string bytes = kind == TValueType::vaIdent ? Bytes({7}) + Short(word) : Bytes({std::uint8_t(kind)});
+        EXPECT_EQ(Convert(PropertyText(word)), PropertyBinary(bytes));
+        // Null would end a list; it is refused there.
+        if (kind == TValueType::vaNull) continue;
+        EXPECT_EQ(Convert("object A: TA\r\n  P = (" + word + ")\r\nend\r\n"),
+                  Signature + Short("TA") + Short("A") + Short("P") + Bytes({1}) + bytes + Bytes({0, 0, 0}));
+    }
+}
+
 TEST(ConvertTextToBinary, StringsTakeTheKindOfTheirContent) {
     CheckValues({
         {"ASCII", "'Panel1'", Bytes({6}) + Short("Panel1")},

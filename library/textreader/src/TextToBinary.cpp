@@ -2,6 +2,7 @@
 
 #include "paneldesc/binary/BinaryWriter.h"
 #include "paneldesc/binary/ValueType.h"
+#include "paneldesc/numbers/EightDigits.h"
 #include "paneldesc/numbers/FloatParse.h"
 #include "paneldesc/textreader/JoinedText.h"
 #include "paneldesc/textreader/TextTokenizer.h"
@@ -13,6 +14,8 @@
 #include "paneldesc/core/Unicode.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -127,6 +130,46 @@ std::int64_t IntegerValue(std::string_view text) {
     return magnitude == limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
 }
 
+// A fixed word's bytes with each 0x20 bit set, and its length in the top byte.
+struct TFixedWordKey {
+    std::uint64_t Bits;
+    TValueType Kind;
+};
+
+constexpr auto FixedWordKeys = [] {
+    static_assert(MaxFixedWordLength < 7);
+    std::array<TFixedWordKey, FixedWords.size()> keys{};
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::string_view word = FixedWords[k].Word;
+        std::uint64_t bits = std::uint64_t(word.size()) << 56;
+        for (std::size_t i = 0; i < word.size(); ++i) bits |= std::uint64_t(std::uint8_t(word[i]) | 0x20) << (8 * i);
+        keys[k] = {bits, FixedWords[k].Kind};
+    }
+    return keys;
+}();
+
+constexpr auto KindOfMatches = [] {
+    std::array<TValueType, std::size_t{1} << FixedWordKeys.size()> kinds{};
+    for (auto& kind : kinds) kind = TValueType::vaIdent;
+    for (std::size_t k = 0; k < FixedWordKeys.size(); ++k) kinds[std::size_t{1} << k] = FixedWordKeys[k].Kind;
+    return kinds;
+}();
+
+// The kind of an identifier (see KindOfIdentifier), from a load of eight bytes that may reach behind it, made
+// the same way as the keys and compared with each of them. An identifier of seven bytes or more matches none,
+// as its bytes 5 and 6 are not 0.
+TValueType KindOfShortIdentifier(std::string_view ident) {
+    assert(!ident.empty());
+    const std::size_t size = ident.size();
+    const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * std::min<std::size_t>(size, 8));
+    const std::uint64_t bits = ((LoadTextWord(ident.data()) | 0x2020202020202020) & mask) | std::uint64_t(size) << 56;
+    // A bit per key that matches, at most one, and the kind by a table: a choice would be made a branch on the
+    // words, which alternate at random.
+    unsigned matches = 0;
+    for (std::size_t k = 0; k < FixedWordKeys.size(); ++k) matches |= unsigned(bits == FixedWordKeys[k].Bits) << k;
+    return KindOfMatches[matches];
+}
+
 // The first character of a string as UTF-16 units (one, or a surrogate pair).
 std::u16string FirstCharacter(std::u16string_view units) {
     bool pair = units.size() >= 2 && IsHighSurrogate(units[0]) && IsLowSurrogate(units[1]);
@@ -139,7 +182,10 @@ public:
     void Run();
 
 private:
-    void Step();
+    // The parts of the grammar that may end with a token scanned by the value scan return the place behind the
+    // current token, which they take in too: passed on in registers, so that the next scan need not wait for it to
+    // be stored and loaded again.
+    const char* Step(const char* behind);
     void Open(TFrame frame);
     void Close();
     void BeginObject();
@@ -149,17 +195,21 @@ private:
     std::int64_t IntegerToken() const {
         return FTokens.IsSmallInteger() ? FTokens.SmallIntegerValue() : IntegerValue(FTokens.Text());
     }
-    void ParseProperty();
-    [[gnu::noinline]] void ParseLongProperty();
-    void ParseValue();
-    template <void (TTextParser::*Handler)()> static void Handle(TTextParser& parser) { (parser.*Handler)(); }
-    void FailValue();
-    void ParseIntegerValue();
-    void ParseFloatValue();
-    void ParseSymbolValue();
-    void ParseIdentifierValue();
+    const char* ParseProperty(const char* behind);
+    [[gnu::noinline]] const char* ParseLongProperty();
+    // The value whose token has been scanned.
+    const char* ParseValue(const char* behind);
+    template <const char* (TTextParser::*Handler)(const char*)>
+    static const char* Handle(TTextParser& parser, const char* behind) {
+        return (parser.*Handler)(behind);
+    }
+    [[noreturn]] const char* FailValue(const char* behind);
+    const char* ParseIntegerValue(const char* behind);
+    const char* ParseFloatValue(const char* behind);
+    const char* ParseSymbolValue(const char* behind);
+    const char* ParseIdentifierValue(const char* behind);
     void ParseFloat();
-    void ParseString();
+    const char* ParseString(const char* behind);
     void ParseSet();
     void EndSet();
     void WriteSetMember();
@@ -209,36 +259,41 @@ private:
 void TTextParser::Run() {
     FWriter.WriteSignature();
     BeginObject();
-    while (!NoFrame()) Step();
+    for (const char* behind = FTokens.Behind(); !NoFrame();) behind = Step(behind);
     FWriter.Flush();
 }
 
 // Tested in order of frequency: a chain of tests foresees the frames' alternation better than a jump table.
-void TTextParser::Step() {
+const char* TTextParser::Step(const char* behind) {
+    assert(behind == FTokens.Behind());
     const TFrame frame = Frame();
     if (frame == TFrame::Properties) {
         if (!FTokens.MayEndProperties() || (!FTokens.IsWord("end") && !AtObjectKeyword(FTokens)))
-            return ParseProperty();
+            return ParseProperty(behind);
         FWriter.WriteListEnd();
         Frame() = TFrame::Children;
-        return;
+        return behind;
     }
     if (frame == TFrame::List) {
         if (!FTokens.IsSymbol(')')) {
             FWriter.Reserve(TBinaryWriter::PropertyRoom);
-            return ParseValue();
+            return ParseValue(behind);
         }
     } else if (frame == TFrame::ItemProperties) {
-        if (!FTokens.IsWord("end")) return ParseProperty();
+        if (!FTokens.IsWord("end")) return ParseProperty(behind);
     } else if (frame == TFrame::Collection) {
-        if (!FTokens.IsSymbol('>')) return BeginItem();
+        if (!FTokens.IsSymbol('>')) {
+            BeginItem();
+            return FTokens.Behind();
+        }
     } else if (!FTokens.IsWord("end")) {
-        return BeginObject();
+        BeginObject();
+        return FTokens.Behind();
     }
     // The closing token of the frame: for the root object, the token behind its "end" is scanned too.
     FWriter.WriteListEnd();
     Close();
-    FTokens.Next();
+    return FTokens.Next();
 }
 
 // Objects, lists, collections and collection items each count toward the nesting depth, as each raises the
@@ -313,21 +368,20 @@ std::int32_t TTextParser::ReadBracketedInteger() {
     return static_cast<std::int32_t>(value);
 }
 
-void TTextParser::ParseProperty() {
+const char* TTextParser::ParseProperty(const char* behind) {
     Expect<TExpected::Identifier>();
     std::string_view name = FTokens.Text();
-    if (const char* value = FTokens.EqualsOnLine()) {
+    if (const char* value = FTokens.EqualsOnLine(behind)) {
         // The window has stayed, so the name is written from it; the room is made once for it and its value.
         FWriter.Reserve(TBinaryWriter::PropertyRoom);
         FWriter.PutShortStringReadAhead(CutName(name));
-        FTokens.NextValueFrom(value);
-        return ParseValue();
+        return ParseValue(FTokens.NextValueFrom(value));
     }
-    ParseLongProperty();
+    return ParseLongProperty();
 }
 
 // A dotted name, or a name whose "=" stands further on: the name is collected, as the window may move.
-void TTextParser::ParseLongProperty() {
+const char* TTextParser::ParseLongProperty() {
     FName = FTokens.Text();
     FTokens.Next();
     while (FTokens.IsSymbol('.')) {
@@ -341,38 +395,44 @@ void TTextParser::ParseLongProperty() {
     FTokens.NextValue();
     FWriter.Reserve(TBinaryWriter::PropertyRoom);
     FWriter.PutShortString(CutName(FName));
-    ParseValue();
+    return ParseValue(FTokens.Behind());
 }
 
 // One handler per kind of token, in the order of TTokenKind: a jump through a table. The caller has reserved room
 // for a small value.
-void TTextParser::ParseValue() {
+const char* TTextParser::ParseValue(const char* behind) {
     // Plain function pointers: a call through a pointer to a member would test first for a virtual one.
-    using THandler = void (*)(TTextParser&);
+    using THandler = const char* (*)(TTextParser&, const char*);
     static constexpr THandler Handlers[] = {&Handle<&TTextParser::FailValue>,
                                             &Handle<&TTextParser::ParseSymbolValue>,
                                             &Handle<&TTextParser::ParseIdentifierValue>,
                                             &Handle<&TTextParser::ParseIntegerValue>,
                                             &Handle<&TTextParser::ParseFloatValue>,
                                             &Handle<&TTextParser::ParseString>};
-    Handlers[static_cast<std::size_t>(FTokens.Kind())](*this);
+    return Handlers[static_cast<std::size_t>(FTokens.Kind())](*this, behind);
 }
 
-void TTextParser::FailValue() { Fail(TExpected::Value); }
+const char* TTextParser::FailValue(const char*) { Fail(TExpected::Value); }
 
-void TTextParser::ParseIntegerValue() {
+const char* TTextParser::ParseIntegerValue(const char* behind) {
     FWriter.PutInteger(IntegerToken());
-    FTokens.Next();
+    return FTokens.NextFrom(behind);
 }
 
-void TTextParser::ParseFloatValue() {
+const char* TTextParser::ParseFloatValue(const char* behind) {
     ParseFloat();
-    FTokens.Next();
+    return FTokens.NextFrom(behind);
 }
 
-void TTextParser::ParseSymbolValue() {
-    if (FTokens.IsSymbol('[')) return ParseSet();
-    if (FTokens.IsSymbol('{')) return ParseBinary();
+const char* TTextParser::ParseSymbolValue(const char*) {
+    if (FTokens.IsSymbol('[')) {
+        ParseSet();
+        return FTokens.Behind();
+    }
+    if (FTokens.IsSymbol('{')) {
+        ParseBinary();
+        return FTokens.Behind();
+    }
     if (FTokens.IsSymbol('(')) {
         Open(TFrame::List);
         FWriter.WriteValueType(TValueType::vaList);
@@ -386,14 +446,18 @@ void TTextParser::ParseSymbolValue() {
     Fail(TExpected::Value);
 }
 
-void TTextParser::ParseIdentifierValue() {
+const char* TTextParser::ParseIdentifierValue(const char* behind) {
     // The name stays in the window unless dotted parts follow.
     std::string_view name = FTokens.Text();
-    const bool dotted = FTokens.DotFollows();
-    // Most identifiers stand alone, longer than any fixed word and short: written from the window by one move.
-    if (!dotted && name.size() > MaxFixedWordLength && name.size() <= TBinaryWriter::ShortReadAhead) {
-        WriteShortValue(TValueType::vaIdent, name);
-        return FTokens.Next();
+    const bool dotted = *behind == '.';
+    // Most identifiers stand alone and short: a fixed word or an identifier written from the window by one move.
+    if (!dotted && name.size() <= TBinaryWriter::ShortReadAhead) {
+        const TValueType kind = KindOfShortIdentifier(name);
+        if (kind == TValueType::vaNull && !NoFrame() && Frame() == TFrame::List) [[unlikely]]
+            Fail(TExpected::Value);
+        FWriter.Reserve(2 + TBinaryWriter::ShortReadAhead);
+        FWriter.PutIdentReadAhead(kind, name);
+        return FTokens.NextFrom(behind);
     }
     if (dotted) {
         FName = name;
@@ -405,7 +469,7 @@ void TTextParser::ParseIdentifierValue() {
     if (!NoFrame() && Frame() == TFrame::List && SameText(name, FixedWordOf(TValueType::vaNull)))
         Fail(TExpected::Value);
     FWriter.WriteIdent(CutName(name));
-    FTokens.Next();
+    return FTokens.Next();
 }
 
 // The digits have been read by the scan, unless the text is in no notation of a number: the conversion of the
@@ -445,7 +509,7 @@ void TTextParser::ParseFloat() {
 }
 
 // A string and any number of "+" and string, joined by the tokenizer; the kind follows from the joined content.
-void TTextParser::ParseString() {
+const char* TTextParser::ParseString(const char*) {
     while (FTokens.SkipPlus()) {
         FTokens.NextStringPiece();
         Expect<TExpected::String>();
@@ -457,7 +521,7 @@ void TTextParser::ParseString() {
     } else {
         WriteJoinedString(FWriter, text, FTokens.StringUnits(), FTokens.StringHasSurrogates());
     }
-    FTokens.Next();
+    return FTokens.Next();
 }
 
 void TTextParser::ParseSet() {

@@ -358,7 +358,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
 }
 
 // Every call here is the last thing done, so that the common tokens need no registers saved.
-[[gnu::always_inline]] inline void TTextTokenizer::ScanToken() {
+[[gnu::always_inline]] inline const char* TTextTokenizer::ScanToken() {
     FTokenStart = FPos;
     const std::uint8_t charClass = Classes[ByteOf(FPos)];
     // Identifiers and symbols are most tokens: they are tested before the values and the rest.
@@ -368,28 +368,23 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
         const char* end = AsciiIdentifierEnd(FPos + 1);
         if (ByteOf(end) >= 0x80) [[unlikely]]
             return ScanIdentifierRest(end);
-        FTokenEnd = FPos = end;
-        return;
+        return FTokenEnd = FPos = end;
     }
     if (charClass == ccOther) {
         FKind = TTokenKind::tkSymbol;
-        FTokenEnd = ++FPos;
-        return;
+        return FTokenEnd = ++FPos;
     }
     if (charClass == ccString) return ScanString();
     if (charClass == ccDigit || charClass == ccMinus) return ScanNumber();
-    ScanRareToken(charClass);
+    return ScanRareToken(charClass);
 }
 
-void TTextTokenizer::ScanIdentifierRest(const char* p) { FTokenEnd = FPos = IdentifierEnd(p); }
+const char* TTextTokenizer::ScanIdentifierRest(const char* p) { return FTokenEnd = FPos = IdentifierEnd(p); }
 
 // The end of the text, a hexadecimal number, a byte from 128 on, any other byte.
-void TTextTokenizer::ScanRareToken(std::uint8_t charClass) {
+const char* TTextTokenizer::ScanRareToken(std::uint8_t charClass) {
     switch (charClass) {
-    case ccEnd:
-        FKind = TTokenKind::tkEndOfText;
-        FTokenEnd = FPos;
-        return;
+    case ccEnd: FKind = TTokenKind::tkEndOfText; return FTokenEnd = FPos;
     case ccDollar: {
         FKind = TTokenKind::tkInteger;
         FSmallInteger = false;
@@ -414,18 +409,18 @@ void TTextTokenizer::ScanRareToken(std::uint8_t charClass) {
         ++FPos;
         break;
     }
-    FTokenEnd = FPos;
+    return FTokenEnd = FPos;
 }
 
 // The blanks passed and the token's first byte found by the masks; an ASCII identifier, mostly a name behind a
 // line end, is taken here, the rest by the full scan. Both masks are read from the same byte on, so that neither
 // load waits for the other.
-void TTextTokenizer::Next() {
-    const std::size_t pos = static_cast<std::size_t>(FPos - FWindow);
+const char* TTextTokenizer::NextFrom(const char* place) {
+    const std::size_t pos = static_cast<std::size_t>(place - FWindow);
     const std::uint64_t notBlank = MaskBitsFrom(FMasks.NotBlank, pos);
     const std::uint64_t notIdentifier = MaskBitsFrom(FMasks.NotIdentifier, pos);
     const int skip = std::countr_zero(notBlank);
-    const char* start = notBlank != 0 ? FPos + skip : BlanksEnd(FPos);
+    const char* start = notBlank != 0 ? place + skip : BlanksEnd(place);
     if (Classes[ByteOf(start)] == ccLetter) {
         // The identifier's end among the bits read, else further on. Two shifts, as skip may be 63.
         const std::uint64_t ends = notBlank != 0 ? notIdentifier >> skip >> 1 : 0;
@@ -435,25 +430,24 @@ void TTextTokenizer::Next() {
         // A byte from 128 on may go on with the identifier.
         if (ByteOf(end) >= 0x80) [[unlikely]]
             return ScanIdentifierRest(end);
-        FTokenEnd = FPos = end;
-        return;
+        return FTokenEnd = FPos = end;
     }
     FPos = start;
     // A 0 stands only at the end of the usable part.
     if (*start == 0) [[unlikely]]
         return NextBehindWindow();
-    ScanToken();
+    return ScanToken();
 }
 
 // At the end of the usable part: the next lines are read, then the token scanned.
-void TTextTokenizer::NextBehindWindow() {
+const char* TTextTokenizer::NextBehindWindow() {
     SkipBlanks();
-    ScanToken();
+    return ScanToken();
 }
 
 // The same scan as Next, in a place of its own: where a value begins, the kinds of token alternate in another way
 // than where a name begins, and each place keeps its own branch history.
-void TTextTokenizer::NextValueFrom(const char* p) {
+const char* TTextTokenizer::NextValueFrom(const char* p) {
     // Mostly one space stands between "=" and the value.
     if (p[0] == ' ' && ByteOf(p + 1) > ' ') {
         ++p;
@@ -465,7 +459,7 @@ void TTextTokenizer::NextValueFrom(const char* p) {
         }
     }
     FPos = p;
-    ScanToken();
+    return ScanToken();
 }
 
 // Behind a number's digits: where a floating number goes on, scans it and returns false; else the token is an
@@ -481,32 +475,35 @@ inline bool TTextTokenizer::EndInteger(const char* end) {
     return true;
 }
 
-void TTextTokenizer::ScanNumber() {
+const char* TTextTokenizer::ScanNumber() {
     bool negative = *FPos == '-';
     const char* digits = FPos + (negative ? 1 : 0);
     const std::uint64_t word = LoadTextWord(digits);
     const int count = LeadingDigits(word);
     if (count == 8) [[unlikely]]
         return ScanLongNumber(digits, negative);
-    if (!EndInteger(digits + count)) return;
+    const char* end = digits + count;
+    if (!EndInteger(end)) return FPos;
     // A "-" alone has no value.
     FSmallInteger = count != 0;
-    if (count == 0) return;
+    if (count == 0) return end;
     const std::uint64_t value = DigitsValue(word, count);
     FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
+    return end;
 }
 
 // A number whose first eight bytes behind any "-" are digits.
-void TTextTokenizer::ScanLongNumber(const char* digits, bool negative) {
+const char* TTextTokenizer::ScanLongNumber(const char* digits, bool negative) {
     const char* p = digits + 8;
     while (HasFlag(p, cfDigit)) ++p;
-    if (!EndInteger(p)) return;
+    if (!EndInteger(p)) return FPos;
     // Only a small integer's value is taken here.
     FSmallInteger = p - digits <= 18;
-    if (!FSmallInteger) return;
+    if (!FSmallInteger) return p;
     std::uint64_t value = 0;
     for (const char* q = digits; q != p; ++q) value = value * 10 + static_cast<std::uint64_t>(*q - '0');
     FIntegerValue = static_cast<std::int64_t>(negative ? 0 - value : value);
+    return p;
 }
 
 // A floating number: from its first byte, every byte that may go on with one, and a suffix letter. Its digits
@@ -564,7 +561,7 @@ void TTextTokenizer::ReadBinary(std::string& bytes) {
 }
 
 // A string token: pieces quoted with apostrophes and "#" codes, with nothing between them.
-void TTextTokenizer::ScanString() {
+const char* TTextTokenizer::ScanString() {
     FKind = TTokenKind::tkString;
     if (!FAppendString) {
         FTextSize = 0;
@@ -574,18 +571,25 @@ void TTextTokenizer::ScanString() {
     // The token lies before the end of the usable part.
     static_assert(StringBlockRoom + RunPadding >= Utf8CheckRoom);
     char* start = TextRoom(2 * static_cast<std::size_t>(FEnd - FPos) + RunPadding + StringBlockRoom);
-    if (ScanShortQuotedString(start)) return;
+    if (ScanShortQuotedString(start)) return FPos;
     const TStringBlocks blocks = FStringDecoder(FPos, start);
     if (blocks.Unclosed) Error(Messages::SInvalidString);
     // Quoted bytes from 128 on beside a code of 128 or more stand for the characters of their numbers: those
     // tokens, and codes of eight digits or more, are taken piece by piece.
-    if (blocks.End == nullptr || (blocks.WideCode && blocks.HighQuoted)) return ScanStringPieces(start);
+    if (blocks.End == nullptr || (blocks.WideCode && blocks.HighQuoted)) {
+        ScanStringPieces(start);
+        return FPos;
+    }
     const std::size_t count = static_cast<std::size_t>(blocks.Out - start);
     FPos = FTokenEnd = blocks.End;
-    if (blocks.HighQuoted) return DecodeNarrowString(start, count, false);
+    if (blocks.HighQuoted) {
+        DecodeNarrowString(start, count, false);
+        return FPos;
+    }
     FTextSize += count;
     FStringUnits += blocks.Units;
     FStringSurrogates |= blocks.LoneSurrogates != 0;
+    return FPos;
 }
 
 // Most strings of a description are a short quoted piece of ASCII by itself: taken from one load of 16 bytes.

@@ -86,6 +86,17 @@ public:
             CopyShort(out, bytes.data(), count);
         FUsed += count + 1;
     }
+    // WriteValueType(kind), and for vaIdent the bytes as a short string, into room reserved for 2 + ShortReadAhead
+    // bytes, from memory of which ShortReadAhead bytes may be read: the same stores either way, so that no branch
+    // waits for the kind.
+    void PutIdentReadAhead(TValueType kind, std::string_view bytes) {
+        char* out = FChunk + FUsed;
+        out[0] = static_cast<char>(TValueType::vaIdent);
+        out[1] = static_cast<char>(bytes.size());
+        std::memcpy(out + 2, bytes.data(), ShortReadAhead);
+        out[0] = static_cast<char>(kind);
+        FUsed += kind == TValueType::vaIdent ? 2 + bytes.size() : 1;
+    }
     // WriteInteger into reserved room: the kind and all eight bytes are stored, and the used ones kept, so that
     // no branch waits for the value's size.
     void PutInteger(std::int64_t value) {

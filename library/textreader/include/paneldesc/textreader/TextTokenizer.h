@@ -76,12 +76,16 @@ public:
     bool StringHasSurrogates() const { return FStringSurrogates; }
 
     // Moves on to the next token; at the end of the text the token stays the end of the text.
-    void Next();
+    // Returns the place behind the new token.
+    const char* Next() { return NextFrom(FPos); }
+    // Next from Behind(), as a move on returned it: passed on in a register, so that the next scan need not wait
+    // for the place to be stored and loaded again.
+    const char* NextFrom(const char* place);
     // Next, where a value is to begin.
     void NextValue() { NextValueFrom(FPos); }
-    // NextValue from a place that EqualsOnLine gave: passed on in a register, so that the value's scan need not
-    // wait for the place to be stored and loaded again.
-    void NextValueFrom(const char* place);
+    // NextValue from a place that EqualsOnLine gave, passed on in a register the same way. Returns the place
+    // behind the value's token.
+    const char* NextValueFrom(const char* place);
     // Behind a string token: when "+" is the next token, moves behind it and returns true. Either way the blanks
     // before the next token are passed, and the current token stays the string.
     bool SkipPlus();
@@ -91,11 +95,12 @@ public:
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
     // When the next token is "=" behind nothing but spaces and tabs on this line, the place behind it, else
-    // nullptr; the tokenizer does not move, and the window stays as it is until NextValueFrom that place.
-    const char* EqualsOnLine() const {
+    // nullptr; behind is Behind(). The tokenizer does not move, and the window stays as it is until NextValueFrom
+    // that place.
+    const char* EqualsOnLine(const char* behind) const {
         // Mostly one space stands before it.
-        if (FPos[0] == ' ' && FPos[1] == '=') return FPos + 2;
-        const char* p = FPos;
+        if (behind[0] == ' ' && behind[1] == '=') return behind + 2;
+        const char* p = behind;
         while (*p == ' ' || *p == '\t') ++p;
         return *p == '=' ? p + 1 : nullptr;
     }
@@ -106,8 +111,8 @@ public:
         ++FPos;
         return true;
     }
-    // A "." stands directly behind the current token.
-    bool DotFollows() const { return *FPos == '.'; }
+    // The place behind the current token, and behind what was passed since.
+    const char* Behind() const { return FPos; }
     // After a "{" token: appends the bytes of the hexadecimal pairs up to "}", then moves on behind it.
     void ReadBinary(std::string& bytes);
 
@@ -121,20 +126,21 @@ private:
     void SetUsableEnd();
     bool Refill();
     void SkipBlanks();
-    void ScanToken();
+    // The scans return the place behind the token, which they store too.
+    const char* ScanToken();
     // Out of line, so that the common tokens need no stack frame.
-    [[gnu::noinline]] void ScanIdentifierRest(const char* p);
-    void ScanRareToken(std::uint8_t charClass);
-    void NextBehindWindow();
+    [[gnu::noinline]] const char* ScanIdentifierRest(const char* p);
+    const char* ScanRareToken(std::uint8_t charClass);
+    const char* NextBehindWindow();
     const char* BlanksEnd(const char* p) const;
     const char* AsciiIdentifierEnd(const char* p) const;
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
-    void ScanNumber();
-    void ScanLongNumber(const char* digits, bool negative);
+    const char* ScanNumber();
+    const char* ScanLongNumber(const char* digits, bool negative);
     bool EndInteger(const char* end);
     void ScanFloat();
-    void ScanString();
+    const char* ScanString();
     const char* ScanNarrowPieces(const char* p, char* start);
     const char* ScanWidePieces(const char* p, char* out, std::size_t units, bool narrow);
     bool ScanShortQuotedString(char* start);
