@@ -210,8 +210,8 @@ private:
     const char* ParseIdentifierValue(const char* behind);
     void ParseFloat();
     const char* ParseString(const char* behind);
-    void ParseSet();
-    void EndSet();
+    const char* ParseSet();
+    const char* EndSet(const char* behind);
     void WriteSetMember();
     void ParseBinary();
     // A kind and a short string of at most ShortReadAhead bytes, from memory readable ahead of them.
@@ -425,10 +425,7 @@ const char* TTextParser::ParseFloatValue(const char* behind) {
 }
 
 const char* TTextParser::ParseSymbolValue(const char*) {
-    if (FTokens.IsSymbol('[')) {
-        ParseSet();
-        return FTokens.Behind();
-    }
+    if (FTokens.IsSymbol('[')) return ParseSet();
     if (FTokens.IsSymbol('{')) {
         ParseBinary();
         return FTokens.Behind();
@@ -524,31 +521,31 @@ const char* TTextParser::ParseString(const char*) {
     return FTokens.Next();
 }
 
-void TTextParser::ParseSet() {
+const char* TTextParser::ParseSet() {
     FWriter.WriteValueType(TValueType::vaSet);
-    FTokens.Next();
+    const char* behind = FTokens.Next();
     if (!FTokens.IsSymbol(']')) {
         for (;;) {
             WriteSetMember();
             // Mostly the "," or "]" stands directly behind the member: it is passed without a token of its own.
-            if (FTokens.SkipSymbolBehind(',')) {
-                FTokens.Next();
+            if (*behind == ',') {
+                behind = FTokens.NextFrom(behind + 1);
                 continue;
             }
-            if (FTokens.SkipSymbolBehind(']')) return EndSet();
-            FTokens.Next();
+            if (*behind == ']') return EndSet(behind + 1);
+            behind = FTokens.NextFrom(behind);
             if (FTokens.IsSymbol(']')) break;
             Expect<TExpected::Comma>();
-            FTokens.Next();
+            behind = FTokens.NextFrom(behind);
         }
     }
-    EndSet();
+    return EndSet(behind);
 }
 
 // Behind the "]": the empty name that ends the set's members, and the next token.
-void TTextParser::EndSet() {
+const char* TTextParser::EndSet(const char* behind) {
     FWriter.WriteShortString({});
-    FTokens.Next();
+    return FTokens.NextFrom(behind);
 }
 
 // An identifier or an integer as written, or a string as "#" and the code of its first character's first byte in
@@ -558,8 +555,13 @@ void TTextParser::WriteSetMember() {
     switch (FTokens.Kind()) {
     case TTokenKind::tkIdentifier: {
         std::string_view name = FTokens.Text();
-        // Without the byte-order mark an identifier holds ASCII letters only.
-        if (!FTokens.IsUtf8() || IsAscii(name)) return FWriter.WriteShortString(name);
+        // Without the byte-order mark an identifier holds ASCII letters only. Most members are short, and copied
+        // from the window by one move.
+        if (!FTokens.IsUtf8() || IsAscii(name)) {
+            if (name.size() > TBinaryWriter::ShortReadAhead) return FWriter.WriteShortString(name);
+            FWriter.Reserve(1 + TBinaryWriter::ShortReadAhead);
+            return FWriter.PutShortStringReadAhead(name);
+        }
         // A long member is cut at a whole character of the code page, so that it still reads back as a name.
         FWriter.WriteShortString(Utf16ToAnsiWithin(Utf8ToUtf16(name), MaxShortString));
         return;

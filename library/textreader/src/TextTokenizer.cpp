@@ -375,7 +375,7 @@ const char* TTextTokenizer::IdentifierEnd(const char* p) const {
         return FTokenEnd = ++FPos;
     }
     if (charClass == ccString) return ScanString();
-    if (charClass == ccDigit || charClass == ccMinus) return ScanNumber();
+    if (charClass == ccDigit || charClass == ccMinus) return ScanNumber(FPos);
     return ScanRareToken(charClass);
 }
 
@@ -475,13 +475,18 @@ inline bool TTextTokenizer::EndInteger(const char* end) {
     return true;
 }
 
-const char* TTextTokenizer::ScanNumber() {
-    bool negative = *FPos == '-';
-    const char* digits = FPos + (negative ? 1 : 0);
-    const std::uint64_t word = LoadTextWord(digits);
+const char* TTextTokenizer::ScanNumber(const char* start) {
+    // The "-" is told from the first byte of the digits' load, so that the load need not wait for it; behind a
+    // "-" the word holds seven of the token's bytes.
+    const std::uint64_t first = LoadTextWord(start);
+    // Arithmetic on the sign's count, which the compiler would otherwise turn into a branch.
+    const int minus = int((first & 0xFF) == '-');
+    const bool negative = minus != 0;
+    const std::uint64_t word = first >> (8 * minus);
+    const char* digits = start + minus;
     const int count = LeadingDigits(word);
-    if (count == 8) [[unlikely]]
-        return ScanLongNumber(digits, negative);
+    if (count == 8 - minus) [[unlikely]]
+        return ScanLongNumber(digits, count, negative);
     const char* end = digits + count;
     if (!EndInteger(end)) return FPos;
     // A "-" alone has no value.
@@ -492,9 +497,9 @@ const char* TTextTokenizer::ScanNumber() {
     return end;
 }
 
-// A number whose first eight bytes behind any "-" are digits.
-const char* TTextTokenizer::ScanLongNumber(const char* digits, bool negative) {
-    const char* p = digits + 8;
+// A number whose first count bytes behind any "-", all that one load held, are digits.
+const char* TTextTokenizer::ScanLongNumber(const char* digits, int count, bool negative) {
+    const char* p = digits + count;
     while (HasFlag(p, cfDigit)) ++p;
     if (!EndInteger(p)) return FPos;
     // Only a small integer's value is taken here.

@@ -78,8 +78,9 @@ public:
     // Moves on to the next token; at the end of the text the token stays the end of the text.
     // Returns the place behind the new token.
     const char* Next() { return NextFrom(FPos); }
-    // Next from Behind(), as a move on returned it: passed on in a register, so that the next scan need not wait
-    // for the place to be stored and loaded again.
+    // Next from Behind(), as a move on returned it, or from a place behind it up to which nothing but the bytes
+    // passed is to be read: passed on in a register, so that the next scan need not wait for the place to be
+    // stored and loaded again.
     const char* NextFrom(const char* place);
     // Next, where a value is to begin.
     void NextValue() { NextValueFrom(FPos); }
@@ -103,13 +104,6 @@ public:
         const char* p = behind;
         while (*p == ' ' || *p == '\t') ++p;
         return *p == '=' ? p + 1 : nullptr;
-    }
-    // When the symbol stands directly behind the current token, moves behind it without making it the current
-    // token, and returns true; the window stays as it is.
-    bool SkipSymbolBehind(char symbol) {
-        if (*FPos != symbol) return false;
-        ++FPos;
-        return true;
     }
     // The place behind the current token, and behind what was passed since.
     const char* Behind() const { return FPos; }
@@ -136,8 +130,9 @@ private:
     const char* AsciiIdentifierEnd(const char* p) const;
     const char* IdentifierEnd(const char* p) const;
     bool StartsIdentifier(const char* p) const;
-    const char* ScanNumber();
-    const char* ScanLongNumber(const char* digits, bool negative);
+    // From the token's first byte, at FPos, passed on in a register.
+    const char* ScanNumber(const char* start);
+    const char* ScanLongNumber(const char* digits, int count, bool negative);
     bool EndInteger(const char* end);
     void ScanFloat();
     const char* ScanString();
