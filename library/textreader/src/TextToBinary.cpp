@@ -371,8 +371,14 @@ std::int32_t TTextParser::ReadBracketedInteger() {
 const char* TTextParser::ParseProperty(const char* behind) {
     Expect<TExpected::Identifier>();
     std::string_view name = FTokens.Text();
+    // The window stays until the value's scan, so the name is written from it; the room is made once for it and
+    // its value.
+    if (const char* value = FTokens.ValueBehindEquals(behind)) {
+        FWriter.Reserve(TBinaryWriter::PropertyRoom);
+        FWriter.PutShortStringReadAhead(CutName(name));
+        return ParseValue(FTokens.NextValueAt(value));
+    }
     if (const char* value = FTokens.EqualsOnLine(behind)) {
-        // The window has stayed, so the name is written from it; the room is made once for it and its value.
         FWriter.Reserve(TBinaryWriter::PropertyRoom);
         FWriter.PutShortStringReadAhead(CutName(name));
         return ParseValue(FTokens.NextValueFrom(value));

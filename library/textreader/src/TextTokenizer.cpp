@@ -462,6 +462,11 @@ const char* TTextTokenizer::NextValueFrom(const char* p) {
     return ScanToken();
 }
 
+const char* TTextTokenizer::NextValueAt(const char* place) {
+    FPos = place;
+    return ScanToken();
+}
+
 // Behind a number's digits: where a floating number goes on, scans it and returns false; else the token is an
 // integer that ends here.
 inline bool TTextTokenizer::EndInteger(const char* end) {

@@ -95,6 +95,18 @@ public:
     // After an identifier token: when "." follows directly, appends "." and the identifier directly behind it to
     // name and returns true. A "." not followed at once by an identifier is an error.
     bool AppendDottedPart(std::string& name);
+    // The place of the value's first byte when " = " and a byte that is no blank stand directly behind the current
+    // token (the layout that the writer gives), tested by one load that may reach into the window's padding;
+    // else nullptr. behind is Behind(); the tokenizer does not move, and the window stays as it is until
+    // NextValueAt that place.
+    const char* ValueBehindEquals(const char* behind) const {
+        constexpr std::uint64_t SpacedEquals = ' ' | '=' << 8 | ' ' << 16;
+        const std::uint64_t word = LoadTextWord(behind);
+        return (word & 0xFFFFFF) == SpacedEquals && std::uint8_t(word >> 24) > ' ' ? behind + 3 : nullptr;
+    }
+    // NextValue where the value's first byte stands at the place that ValueBehindEquals gave. Returns the place
+    // behind the value's token.
+    const char* NextValueAt(const char* place);
     // When the next token is "=" behind nothing but spaces and tabs on this line, the place behind it, else
     // nullptr; behind is Behind(). The tokenizer does not move, and the window stays as it is until NextValueFrom
     // that place.
