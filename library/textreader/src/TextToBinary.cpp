@@ -214,6 +214,12 @@ private:
     const char* EndSet(const char* behind);
     void WriteSetMember();
     void ParseBinary();
+    // A property's name, while the window stays until the value's scan: written from it, into room made once for
+    // it and its value.
+    void PutNameFromWindow(std::string_view name) {
+        FWriter.Reserve(TBinaryWriter::PropertyRoom);
+        FWriter.PutShortStringReadAhead(CutName(name));
+    }
     // A kind and a short string of at most ShortReadAhead bytes, from memory readable ahead of them.
     void WriteShortValue(TValueType kind, std::string_view bytes) {
         FWriter.Reserve(1 + 1 + TBinaryWriter::ShortReadAhead);
@@ -371,16 +377,12 @@ std::int32_t TTextParser::ReadBracketedInteger() {
 const char* TTextParser::ParseProperty(const char* behind) {
     Expect<TExpected::Identifier>();
     std::string_view name = FTokens.Text();
-    // The window stays until the value's scan, so the name is written from it; the room is made once for it and
-    // its value.
     if (const char* value = FTokens.ValueBehindEquals(behind)) {
-        FWriter.Reserve(TBinaryWriter::PropertyRoom);
-        FWriter.PutShortStringReadAhead(CutName(name));
+        PutNameFromWindow(name);
         return ParseValue(FTokens.NextValueAt(value));
     }
     if (const char* value = FTokens.EqualsOnLine(behind)) {
-        FWriter.Reserve(TBinaryWriter::PropertyRoom);
-        FWriter.PutShortStringReadAhead(CutName(name));
+        PutNameFromWindow(name);
         return ParseValue(FTokens.NextValueFrom(value));
     }
     return ParseLongProperty();
