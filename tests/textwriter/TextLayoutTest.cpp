@@ -246,6 +246,22 @@ TEST(TextLayout, CharactersAtEveryPlaceOfTheBlocks) {
     }
 }
 
+// A string of up to 64 bytes takes one line, decoded as two blocks whatever its length: at each length, a last
+// character whole or cut by the end, with bytes behind it that would look like its rest or like a lead byte.
+TEST(TextLayout, ShortStringsOfEveryLength) {
+    const std::string lasts[] = {"\xC3", "\xE3\x81", "\xF0\x9F\x98", "\xF0\x9F\x98\x80", "\xE8\xAA\xAD", "'", "\t"};
+    for (const std::string& last : lasts) {
+        for (std::size_t length = last.size(); length <= 68; ++length) {
+            const std::string bytes = std::string(length - last.size(), 'a') + last;
+            for (char filler : {'\x80', '\xF0'}) {
+                SCOPED_TRACE(testing::Message() << length << " bytes, filler " << int(filler));
+                ASSERT_EQ(LayOut(bytes, TStringCoding::Utf8, 1, filler),
+                          ReferenceLayout(ReferenceUtf8ToUtf16(bytes), 1));
+            }
+        }
+    }
+}
+
 TEST(TextLayout, RandomUnitsMatchTheReferenceLayout) {
     std::mt19937 random(7);
     const char16_t typical[] = {u'a', u' ', u'\'', u'\r', 127, 128, 0xFFFF, 0xD800, 0xDFFF, 0x4FDD, 9, 0};

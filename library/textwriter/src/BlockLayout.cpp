@@ -119,17 +119,25 @@ PANELDESC_TARGET_AVX512 inline bool DecodeVector(const unsigned char* s, const u
 // characters begin, and each character whose lead byte stands in the block is taken whole, its bytes read behind the
 // block as far as they go. So each block is found without the one before it. Only the low surrogate of a character
 // of four bytes whose lead byte stands last in the block before falls outside that block's units; it comes first.
-PANELDESC_TARGET_AVX512 inline TBlockUnits DecodeWellFormed(const unsigned char* s, const unsigned char* start,
-                                                            const unsigned char* end) {
-    const std::size_t left = std::min<std::size_t>(static_cast<std::size_t>(end - s), 32);
+// The bytes of the block that lie in the string are the bits of inBlock; lowFirst tells that the block begins with
+// the low surrogate of a character of four bytes whose lead byte stands last in the block before.
+PANELDESC_TARGET_AVX512 inline TBlockUnits DecodeWellFormedIn(const unsigned char* s, std::uint32_t inBlock,
+                                                              bool lowFirst) {
     const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const std::uint32_t inBlock = static_cast<std::uint32_t>(_bzhi_u64(~std::uint64_t(0), left));
     const std::uint32_t fours = InRange(first, 0xF0, 5) & inBlock;
-    const std::uint32_t lows = fours << 1 | static_cast<std::uint32_t>(s != start && s[-1] >= 0xF0);
+    const std::uint32_t lows = fours << 1 | static_cast<std::uint32_t>(lowFirst);
     // ASCII and lead bytes: above 0xBF as signed bytes.
     const std::uint32_t kept = (_mm256_cmpgt_epi8_mask(first, _mm256_set1_epi8(-65)) & inBlock) | lows;
     const __m512i units = UnitsAt(s, InRange(first, 0xC0, 0x20), InRange(first, 0xE0, 0x10), fours, lows);
-    return {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)), left};
+    return {_mm512_maskz_compress_epi16(kept, units), static_cast<std::uint32_t>(std::popcount(kept)),
+            static_cast<std::size_t>(std::popcount(inBlock))};
+}
+
+PANELDESC_TARGET_AVX512 inline TBlockUnits DecodeWellFormed(const unsigned char* s, const unsigned char* start,
+                                                            const unsigned char* end) {
+    const std::size_t left = std::min<std::size_t>(static_cast<std::size_t>(end - s), 32);
+    return DecodeWellFormedIn(s, static_cast<std::uint32_t>(_bzhi_u64(~std::uint64_t(0), left)),
+                              s != start && s[-1] >= 0xF0);
 }
 
 // A block of a string that is known to be well-formed, or of one that may not be, which begins at start.
@@ -292,6 +300,38 @@ PANELDESC_TARGET_AVX512 inline void LayoutLines(TTextBuffer& out, const char16_t
 alignas(64) constexpr std::uint16_t WordPlaces[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 
+// The units of the second block behind those of the first, across the two halves of one line.
+PANELDESC_TARGET_AVX512 inline char* LayoutTwoBlocks(char* p, const TBlockUnits& first, const TBlockUnits& second) {
+    const __m512i places = _mm512_load_si512(WordPlaces);
+    const __m512i shifted = _mm512_add_epi16(places, Words(32 - static_cast<int>(first.Count)));
+    const __mmask32 behind = _mm512_cmpge_epu16_mask(places, Words(static_cast<int>(first.Count)));
+    const __m512i low =
+        _mm512_permutex2var_epi16(first.Units, _mm512_mask_mov_epi16(places, behind, shifted), second.Units);
+    const __m512i high = _mm512_permutexvar_epi16(shifted, second.Units);
+    return LayoutLine(p, low, high, first.Count + second.Count);
+}
+
+// A string of at most this many bytes takes one line, as each of its units takes a byte at least.
+constexpr std::size_t MaxShortString = UnitsPerLine;
+
+// A well-formed string of 2 to MaxShortString bytes, checked and decoded as two blocks whatever its length, so that
+// no branch depends on it; the second block's loads then reach 66 bytes from s. Returns false, writing nothing, for
+// an ill-formed string.
+PANELDESC_TARGET_AVX512 inline bool LayoutShortString(TTextBuffer& out, const unsigned char* s, std::size_t count) {
+    const std::uint64_t in = LowBits(count);
+    const __m512i bytes = _mm512_maskz_loadu_epi8(in, s);
+    __m512i errors = Utf8ErrorsAvx512(bytes, _mm512_setzero_si512());
+    // The zeros behind a shorter string find a sequence that its end cuts; one that ends within the last three
+    // places of the block needs a block of zeros behind it for that.
+    if (count > 61) errors = _mm512_or_si512(errors, Utf8ErrorsAvx512(_mm512_setzero_si512(), bytes));
+    if (_mm512_test_epi8_mask(errors, errors) != 0) return false;
+    const TBlockUnits first = DecodeWellFormedIn(s, static_cast<std::uint32_t>(in), false);
+    const TBlockUnits second =
+        DecodeWellFormedIn(s + DecodeBlockBytes, static_cast<std::uint32_t>(in >> 32), (count > 32) & (s[31] >= 0xF0));
+    out.Commit(LayoutTwoBlocks(out.Room(LineRoom), first, second));
+    return true;
+}
+
 // The units of a string decoded at most this many at a time before their lines are laid out, so that the loads
 // of a line seldom wait for the stores of the blocks just decoded.
 constexpr std::size_t ChunkUnits = 512;
@@ -322,14 +362,7 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
         }
         TBlockUnits second;
         if (DecodeAny<WellFormed>(s + first.Taken, start, end, second) && s + first.Taken + second.Taken >= stop) {
-            // The units of the second block behind those of the first, across the two halves of the line.
-            const __m512i places = _mm512_load_si512(WordPlaces);
-            const __m512i shifted = _mm512_add_epi16(places, Words(32 - static_cast<int>(first.Count)));
-            const __mmask32 behind = _mm512_cmpge_epu16_mask(places, Words(static_cast<int>(first.Count)));
-            const __m512i low =
-                _mm512_permutex2var_epi16(first.Units, _mm512_mask_mov_epi16(places, behind, shifted), second.Units);
-            const __m512i high = _mm512_permutexvar_epi16(shifted, second.Units);
-            lines.Finish(LayoutLine(lines.Line(), low, high, first.Count + second.Count));
+            lines.Finish(LayoutTwoBlocks(lines.Line(), first, second));
             return;
         }
     }
@@ -365,7 +398,9 @@ constexpr std::size_t MinBlockString = 20;
 
 PANELDESC_TARGET_AVX512 void LayoutUtf8BlocksAvx512(TTextBuffer& out, const unsigned char* s, const unsigned char* end,
                                                     int level) {
-    if (static_cast<std::size_t>(end - s) < MinBlockString) {
+    const std::size_t count = static_cast<std::size_t>(end - s);
+    if (count >= 2 && count <= MaxShortString && LayoutShortString(out, s, count)) return;
+    if (count < MinBlockString) {
         LayoutUtf8Pieces(out, s, end, level);
         return;
     }
