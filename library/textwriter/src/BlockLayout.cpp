@@ -199,6 +199,12 @@ PANELDESC_TARGET_AVX512 inline __m512i Tenth(__m512i x) {
 alignas(64) constexpr std::uint16_t GroupOrder[32] = {0, 1, 8,  9,  16, 17, 24, 25, 2, 3, 10, 11, 18, 19, 26, 27,
                                                       4, 5, 12, 13, 20, 21, 28, 29, 6, 7, 14, 15, 22, 23, 30, 31};
 
+// The bytes of group that the bits of kept mark, packed together at p.
+PANELDESC_TARGET_AVX512 inline char* PutKeptBytes(char* p, std::uint64_t kept, __m512i group) {
+    _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(kept, group));
+    return p + std::popcount(kept);
+}
+
 // 32 units, of which the bits of `in` are in the line; quoted and closing have a bit for each unit that stands
 // between apostrophes and for each after which an apostrophe follows. Each unit is given eight bytes: its
 // character or "#", the five digits of its code, a free byte and an apostrophe; the bytes that its text takes
@@ -217,10 +223,6 @@ PANELDESC_TARGET_AVX512 inline char* LayoutHalf(char* p, __m512i units, std::uin
     const __m256i keptBytes = _mm512_cvtepi16_epi8(keep);
     const __m128i keptLow = _mm256_castsi256_si128(keptBytes);
     const __m128i keptHigh = _mm256_extracti128_si256(keptBytes, 1);
-    const std::uint64_t kept[4] = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(keptLow)),
-                                   static_cast<std::uint64_t>(_mm_extract_epi64(keptLow, 1)),
-                                   static_cast<std::uint64_t>(_mm_cvtsi128_si64(keptHigh)),
-                                   static_cast<std::uint64_t>(_mm_extract_epi64(keptHigh, 1))};
 
     const __m512i u = _mm512_permutexvar_epi16(order, units);
     const __m512i q1 = Tenth(u);
@@ -242,14 +244,15 @@ PANELDESC_TARGET_AVX512 inline char* LayoutHalf(char* p, __m512i units, std::uin
     const __m512i highPairs = _mm512_unpackhi_epi16(w1, w2);
     const __m512i lowTails = _mm512_unpacklo_epi16(w3, w4);
     const __m512i highTails = _mm512_unpackhi_epi16(w3, w4);
-    const __m512i groups[4] = {_mm512_unpacklo_epi32(lowPairs, lowTails), _mm512_unpackhi_epi32(lowPairs, lowTails),
-                               _mm512_unpacklo_epi32(highPairs, highTails),
-                               _mm512_unpackhi_epi32(highPairs, highTails)};
-    for (int g = 0; g < 4; ++g) {
-        _mm512_storeu_si512(p, _mm512_maskz_compress_epi8(kept[g], groups[g]));
-        p += std::popcount(kept[g]);
-    }
-    return p;
+    // Each group by a statement of its own: GCC keeps the groups of a loop or an array in memory.
+    p = PutKeptBytes(p, static_cast<std::uint64_t>(_mm_cvtsi128_si64(keptLow)),
+                     _mm512_unpacklo_epi32(lowPairs, lowTails));
+    p = PutKeptBytes(p, static_cast<std::uint64_t>(_mm_extract_epi64(keptLow, 1)),
+                     _mm512_unpackhi_epi32(lowPairs, lowTails));
+    p = PutKeptBytes(p, static_cast<std::uint64_t>(_mm_cvtsi128_si64(keptHigh)),
+                     _mm512_unpacklo_epi32(highPairs, highTails));
+    return PutKeptBytes(p, static_cast<std::uint64_t>(_mm_extract_epi64(keptHigh, 1)),
+                        _mm512_unpackhi_epi32(highPairs, highTails));
 }
 
 PANELDESC_TARGET_AVX512 inline char* LayoutLine(char* p, __m512i low, __m512i high, std::size_t count) {
