@@ -277,19 +277,16 @@ PANELDESC_TARGET_AVX512 inline char* LayoutLine(char* p, const char16_t* units, 
 // The room that each line is given: its text and the reach of the stores behind it.
 constexpr std::size_t LineRoom = MaxLineText + LineStoreReach;
 
-// Units 64 to a line; a last line of fewer is copied, so that the line layout may read a whole one.
+// Units 64 to a line; the loads of a last line of fewer read only its units.
 PANELDESC_TARGET_AVX512 inline void LayoutLines(TTextBuffer& out, const char16_t* units, std::size_t count, int level) {
     TStringLines lines(out, level, LineRoom);
     if (count > UnitsPerLine) lines.BeginOwnLine();
-    char16_t tail[UnitsPerLine];
     for (;;) {
         const std::size_t n = std::min(count, UnitsPerLine);
-        const char16_t* line = units;
-        if (n < UnitsPerLine) {
-            std::memcpy(tail, units, n * sizeof(char16_t));
-            line = tail;
-        }
-        char* end = LayoutLine(lines.Line(), line, n);
+        const std::uint64_t in = LowBits(n);
+        const __m512i low = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(in), units);
+        const __m512i high = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(in >> 32), units + 32);
+        char* end = LayoutLine(lines.Line(), low, high, n);
         units += n;
         count -= n;
         if (count == 0) {
