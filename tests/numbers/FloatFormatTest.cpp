@@ -138,6 +138,28 @@ TEST(FloatFormat, AppendsBehindWhatIsThere) {
                    "7");
 }
 
+// The digits are split in groups of four, each group on its own: every group's value at each of the four places,
+// with the other places holding its complement, against the C library.
+TEST(SixteenDigitChars, EveryGroupAtEveryPlace) {
+    const auto text = [](const TDigitWords& words) {
+        char chars[17] = {};
+        for (int i = 0; i < 8; ++i) {
+            chars[i] = static_cast<char>(words.High >> (8 * i));
+            chars[8 + i] = static_cast<char>(words.Low >> (8 * i));
+        }
+        return std::string(chars, 16);
+    };
+    for (std::uint64_t group = 0; group < 10000; ++group) {
+        for (int place = 0; place < 4; ++place) {
+            std::uint64_t value = 0;
+            for (int k = 0; k < 4; ++k) value = value * 10000 + (k == place ? group : 9999 - group);
+            char expected[24];
+            std::snprintf(expected, sizeof expected, "%016llu", static_cast<unsigned long long>(value));
+            ASSERT_EQ(text(SixteenDigitChars(value)), expected);
+        }
+    }
+}
+
 TEST(LeadingDecimalDigits, ExactDigitsAndExponent) {
     struct Case {
         const char* name;

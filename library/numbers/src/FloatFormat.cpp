@@ -173,8 +173,7 @@ char* PutGeneralDigits(char* p, bool negative, std::uint64_t digits, int exponen
     }
     // As 16 digits with the first one not 0, and the count of them up to the last that is not 0.
     kept *= TenPowers[16 - precision];
-    const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(kept / 100000000));
-    const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(kept % 100000000));
+    const auto [high, low] = SixteenDigitChars(kept);
     const std::uint64_t lowDigits = low ^ EightZeroChars;
     const int count =
         lowDigits != 0 ? 16 - std::countl_zero(lowDigits) / 8 : 8 - std::countl_zero(high ^ EightZeroChars) / 8;
@@ -227,8 +226,7 @@ char* PutFixedDigits(char* p, bool negative, std::uint64_t digits, int exponent)
         return PutGeneralDigits(p, negative, digits, exponent - 1, FixedSignificantDigits);
     *p = '-';
     p += negative && kept != 0;
-    const std::uint64_t high = EightDigitChars(static_cast<std::uint32_t>(kept / 100000000));
-    const std::uint64_t low = EightDigitChars(static_cast<std::uint32_t>(kept % 100000000));
+    const auto [high, low] = SixteenDigitChars(kept);
     if (exponent <= 0) {
         // "0." and 18 decimals, the last of the 16 digits (leading zeros included) at the last place it reaches.
         p[0] = '0';
