@@ -86,8 +86,17 @@ private:
 
 char* PutExponent(char* p, int exponent) {
     *p++ = 'E';
-    if (exponent < 0) *p++ = '-';
+    *p = '-';
+    p += exponent < 0;
     unsigned magnitude = exponent < 0 ? unsigned(-exponent) : unsigned(exponent);
+    // Most exponents have one to three digits: stored as one word, without a branch on their number.
+    if (magnitude < 1000) {
+        const unsigned count = 1 + (magnitude >= 10) + (magnitude >= 100);
+        const std::uint32_t digits = (magnitude / 100) | (magnitude / 10 % 10) << 8 | (magnitude % 10) << 16;
+        const std::uint32_t chars = (digits | 0x303030u) >> (8 * (3 - count));
+        std::memcpy(p, &chars, sizeof chars);
+        return p + count;
+    }
     char reversed[12];
     int count = 0;
     do {
