@@ -44,6 +44,8 @@ TEST(FloatFormat, FixedFormHasEighteenDecimalsOfSixteenSignificantDigits) {
         {"below the tie rounds down", D(1000000000000000.25), "1000000000000000.000000000000000000"},
         {"2^-60 rounds up to the last decimal", D(std::ldexp(1.0, -60)), "0.000000000000000001"},
         {"2^-61 rounds to zero", D(std::ldexp(1.0, -61)), "0.000000000000000000"},
+        {"just below 2^-61 rounds to zero", D(-std::nextafter(std::ldexp(1.0, -61), 0.0)), "0.000000000000000000"},
+        {"6E-19 rounds up", D(6e-19), "0.000000000000000001"},
         {"a negative value that rounds to zero has no sign", D(-std::ldexp(1.0, -61)), "0.000000000000000000"},
         {"1E-18", D(1e-18), "0.000000000000000001"},
         {"smallest subnormal double", D(std::ldexp(1.0, -1074)), "0.000000000000000000"},

@@ -263,7 +263,12 @@ template <typename Put> void AppendVia(std::string& out, Put put) {
 }
 } // namespace
 
+// A value below 2^-61, that is a biased exponent of at most this, is below half of the last of 18 decimals
+// (5 * 10^-19) and so rounds to zero.
+constexpr int MaxZeroAtEighteenDecimals = 16383 - 62;
+
 char* PutFixedFloat(char* p, const TExtended& value) {
+    if (value.BiasedExponent() <= MaxZeroAtEighteenDecimals) return PutText(p, "0.000000000000000000");
     if (value.BiasedExponent() != NonFiniteExponent) {
         std::uint64_t digits = 0;
         int exponent = 0;
