@@ -312,9 +312,9 @@ PANELDESC_TARGET_AVX512 inline char* LayoutTwoBlocks(char* p, const TBlockUnits&
 }
 
 // A string of at most this many bytes takes one line, as each of its units takes a byte at least.
-constexpr std::size_t MaxShortString = UnitsPerLine;
+constexpr std::size_t MaxOneLineString = UnitsPerLine;
 
-// A well-formed string of 2 to MaxShortString bytes, checked and decoded as two blocks whatever its length, so that
+// A well-formed string of 2 to MaxOneLineString bytes, checked and decoded as two blocks whatever its length, so that
 // no branch depends on it; the second block's loads then reach 66 bytes from s. Returns false, writing nothing, for
 // an ill-formed string.
 PANELDESC_TARGET_AVX512 inline bool LayoutShortString(TTextBuffer& out, const unsigned char* s, std::size_t count) {
@@ -399,7 +399,7 @@ constexpr std::size_t MinBlockString = 20;
 PANELDESC_TARGET_AVX512 void LayoutUtf8BlocksAvx512(TTextBuffer& out, const unsigned char* s, const unsigned char* end,
                                                     int level) {
     const std::size_t count = static_cast<std::size_t>(end - s);
-    if (count >= 2 && count <= MaxShortString && LayoutShortString(out, s, count)) return;
+    if (count >= 2 && count <= MaxOneLineString && LayoutShortString(out, s, count)) return;
     if (count < MinBlockString) {
         LayoutUtf8Pieces(out, s, end, level);
         return;
