@@ -344,8 +344,9 @@ inline const unsigned char* LastUnitEnd(const unsigned char* s, const unsigned c
     return lead + (*lead >= 0xF0 ? 2 : 1);
 }
 
-// UTF-8 decoded block by block into units, a chunk at a time, and the lines of each chunk laid out; a string of
-// one or two well-formed blocks goes from the decoder's vectors straight to its line.
+// UTF-8 decoded block by block into units, a chunk at a time, and the lines of each chunk laid out; a string that
+// may be ill-formed but whose one or two blocks are not goes from the decoder's vectors straight to its line (a
+// well-formed string of up to two blocks took the one-line path before it came here).
 template <bool WellFormed>
 PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const unsigned char* s,
                                                        const unsigned char* end, int level) {
@@ -355,7 +356,8 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
     // the place of its last unit, as a last block may hold nothing but the rest of a character begun before it.
     const unsigned char* const stop = WellFormed ? LastUnitEnd(s, end) : end;
     TBlockUnits first;
-    if (static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes && DecodeAny<WellFormed>(s, start, end, first)) {
+    if (!WellFormed && static_cast<std::size_t>(end - s) <= 2 * DecodeBlockBytes &&
+        DecodeAny<WellFormed>(s, start, end, first)) {
         if (s + first.Taken >= stop) {
             lines.Finish(LayoutLine(lines.Line(), first.Units, _mm512_setzero_si512(), first.Count));
             return;
