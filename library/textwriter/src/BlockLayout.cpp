@@ -395,7 +395,8 @@ PANELDESC_TARGET_AVX512 inline void LayoutDecodedLines(TTextBuffer& out, const u
 
 } // namespace
 
-// Below this many bytes a string takes fewer steps piece by piece than a block and a line of it.
+// Below this many bytes a string that the one-line path refused (an ill-formed one, or a single byte) takes fewer
+// steps piece by piece than a block and a line of it.
 constexpr std::size_t MinBlockString = 20;
 
 PANELDESC_TARGET_AVX512 void LayoutUtf8BlocksAvx512(TTextBuffer& out, const unsigned char* s, const unsigned char* end,
